@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test:
+# host unit tests, front-end unit tests, page and desktop end-to-end tests.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+BUILD_TYPE=Release CMAKE_EXTRA_ARGS="-DNIRVA_TEST_BUILD=ON" bash scripts/build.sh
+
+echo "== type check"
+npm run --silent typecheck
+
+echo "== host unit tests"
+(cd build/host && ctest --output-on-failure --timeout 600)
+
+echo "== front-end unit tests"
+npx vitest run --config vitest.config.ts
+
+echo "== end-to-end tests (Chromium page and desktop window)"
+xvfb-run -a -s "-screen 0 1920x1080x24" npx vitest run --config vitest.e2e.config.ts --passWithNoTests
