@@ -1,0 +1,26 @@
+import { useEffect, useLayoutEffect, useMemo, useState } from 'react';
+import { AssistantPanelSlot } from './AssistantPanelSlot';
+import { reportFirstPaint } from './firstPaint';
+import { HomeScreen } from './HomeScreen';
+import { createNavigate, initialRoute, type Route } from './navigation';
+import { NavigationProvider, type ShellNavigation } from './navigationContext';
+import { ToolScreen } from './ToolScreen';
+import { showRouteInWindow } from './windowRoute';
+
+export function App() {
+  const [route, setRoute] = useState<Route>(() => initialRoute(window.location.hash));
+  const navigate = useMemo(() => createNavigate(setRoute, () => window.sessionStorage), []);
+  const shellNavigation = useMemo<ShellNavigation>(() => ({ goHome: () => setRoute('home') }), []);
+
+  useLayoutEffect(() => showRouteInWindow(route), [route]);
+  useEffect(reportFirstPaint, []);
+
+  return (
+    <NavigationProvider value={shellNavigation}>
+      <main className="app-root" dir="rtl">
+        <AssistantPanelSlot navigate={navigate} />
+        {route === 'home' ? <HomeScreen navigate={navigate} /> : <ToolScreen tool={route} />}
+      </main>
+    </NavigationProvider>
+  );
+}
