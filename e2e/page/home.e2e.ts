@@ -1,0 +1,297 @@
+// The front end as a plain web page in Chromium: routes, titles, layout, theme, accessibility.
+import { AxeBuilder } from '@axe-core/playwright';
+import { existsSync, mkdirSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
+import type { Page } from 'playwright-core';
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { launchChromium, type Browser } from './chromium';
+import { serveDirectory, type StaticSite } from './staticServer';
+
+const DIST = fileURLToPath(new URL('../../dist', import.meta.url));
+const SCREENSHOTS = fileURLToPath(new URL('../../test-results', import.meta.url));
+const HOME_TITLE = 'نيرفا للكمبيوتر';
+const PDF_TITLE = 'استوديو PDF · نيرفا';
+const CV_TITLE = 'منشئ السيرة الذاتية · نيرفا';
+const LOADING_TEXT = 'جارٍ فتح الأداة…';
+
+let site: StaticSite;
+let browser: Browser;
+let page: Page;
+let requested: string[];
+
+beforeAll(async () => {
+  if (!existsSync(`${DIST}/index.html`))
+    throw new Error('dist/ is missing: run `npm run build` first');
+  site = await serveDirectory(DIST);
+  browser = await launchChromium();
+});
+
+afterAll(async () => {
+  await browser?.close();
+  await site?.close();
+});
+
+afterEach(async () => {
+  await page?.close();
+  // Fonts, scripts and images all come with the app: nothing leaves the loopback server.
+  const outside = requested.filter(
+    (url) => !url.startsWith(`${site.origin}/`) && !/^(data|blob):/.test(url),
+  );
+  expect(outside).toEqual([]);
+});
+
+async function openAt(fragment: string, viewport = { width: 1180, height: 820 }): Promise<Page> {
+  requested = [];
+  page = await browser.context.newPage();
+  page.on('request', (request) => requested.push(request.url()));
+  await page.setViewportSize(viewport);
+  await page.goto(`${site.origin}/${fragment}`);
+  return page;
+}
+
+const homeHeading = (p: Page) => p.getByRole('heading', { level: 1, name: HOME_TITLE });
+const toolFrame = (p: Page, name: string) => p.getByRole('region', { name });
+const locationHash = (p: Page) => p.evaluate(() => window.location.hash);
+
+async function expectHome(p: Page): Promise<void> {
+  await homeHeading(p).waitFor();
+  await expect.poll(() => p.title()).toBe(HOME_TITLE);
+  expect(await locationHash(p)).toBe('');
+  expect(p.url()).not.toContain('#');
+}
+
+describe('routes and titles', () => {
+  it.each([
+    ['#pdf', 'استوديو PDF', PDF_TITLE],
+    ['#cv', 'منشئ السيرة الذاتية', CV_TITLE],
+  ])('starting at %s opens that tool directly', async (fragment, tool, title) => {
+    const p = await openAt(fragment);
+    await toolFrame(p, tool).getByRole('heading', { level: 1, name: tool }).waitFor();
+    await expect.poll(() => p.title()).toBe(title);
+    expect(await locationHash(p)).toBe(fragment);
+    await expect
+      .poll(() =>
+        p.getByText('يعمل على جهازك بالكامل: لا رفع لملفاتك، ويعمل دون اتصال بالإنترنت.').count(),
+      )
+      .toBe(1);
+  });
+
+  it.each(['', '#', '#PDF', '#home', '#Cv', '#settings'])(
+    'starting at "%s" opens home and clears the fragment',
+    async (fragment) => {
+      const p = await openAt(fragment);
+      await expectHome(p);
+      await expect.poll(() => p.getByRole('button', { name: /افتح الأداة/ }).count()).toBe(2);
+    },
+  );
+
+  it('moves through the cards and back home, scrolling to the top', async () => {
+    const p = await openAt('', { width: 360, height: 240 });
+    await homeHeading(p).waitFor();
+    await p.getByRole('button', { name: /منشئ السيرة الذاتية/ }).click();
+    const frame = toolFrame(p, 'منشئ السيرة الذاتية');
+    await frame.waitFor();
+    await expect.poll(() => p.title()).toBe(CV_TITLE);
+    expect(await locationHash(p)).toBe('#cv');
+
+    // Scrolled down, the home button is pressed without scrolling it into view first.
+    await p.evaluate(() => window.scrollTo(0, document.body.scrollHeight));
+    expect(await p.evaluate(() => window.scrollY)).toBeGreaterThan(0);
+    await p.evaluate(() => {
+      const home = [...document.querySelectorAll('button')].find((b) =>
+        b.textContent?.includes('الرئيسية'),
+      );
+      home?.click();
+    });
+    await expectHome(p);
+    expect(await p.evaluate(() => window.scrollY)).toBe(0);
+
+    await p.getByRole('button', { name: /استوديو PDF/ }).click();
+    await toolFrame(p, 'استوديو PDF').waitFor();
+    await expect.poll(() => p.title()).toBe(PDF_TITLE);
+    expect(await locationHash(p)).toBe('#pdf');
+  });
+
+  it('shows the loading line on the first visit only', async () => {
+    const p = await openAt('');
+    await homeHeading(p).waitFor();
+    let release!: () => void;
+    const held = new Promise<void>((resolve) => (release = resolve));
+    await p.route(/\/assets\/PdfStudioApp-[^/]+\.js$/, async (route) => {
+      await held;
+      await route.continue();
+    });
+
+    await p.getByRole('button', { name: /استوديو PDF/ }).click();
+    await p.getByText(LOADING_TEXT).waitFor();
+    release();
+    await toolFrame(p, 'استوديو PDF').waitFor();
+    expect(await p.getByText(LOADING_TEXT).count()).toBe(0);
+
+    await p.getByRole('button', { name: 'الرئيسية' }).click();
+    await homeHeading(p).waitFor();
+    const sawLoading = await p.evaluate(async () => {
+      let seen = false;
+      const observer = new MutationObserver(() => {
+        if (document.body.textContent?.includes('جارٍ فتح الأداة')) seen = true;
+      });
+      observer.observe(document.body, { childList: true, subtree: true, characterData: true });
+      const card = [...document.querySelectorAll('button')].find((b) =>
+        b.textContent?.includes('استوديو PDF'),
+      );
+      card?.click();
+      await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 50)));
+      observer.disconnect();
+      return seen;
+    });
+    expect(sawLoading).toBe(false);
+    await toolFrame(p, 'استوديو PDF').waitFor();
+  });
+
+  it('announces the assistant card with the "qurmo-open" event', async () => {
+    const p = await openAt('');
+    await homeHeading(p).waitFor();
+    await p.evaluate(() => {
+      const counter = { opened: 0 };
+      Object.assign(window, { assistantOpenCount: counter });
+      window.addEventListener('qurmo-open', () => (counter.opened += 1));
+    });
+    await p.getByRole('button', { name: /الحاسبة والملاحظات والتذكيرات/ }).click();
+    expect(
+      await p.evaluate(
+        () =>
+          (window as unknown as { assistantOpenCount: { opened: number } }).assistantOpenCount
+            .opened,
+      ),
+    ).toBe(1);
+  });
+
+  it('tells a desktop host once that the first screen has painted', async () => {
+    requested = [];
+    page = await browser.context.newPage();
+    page.on('request', (request) => requested.push(request.url()));
+    await page.addInitScript(() => {
+      const state = { painted: 0 };
+      Object.assign(window, {
+        paintState: state,
+        __NIRVA_BRIDGE__: { notifyPainted: () => (state.painted += 1) },
+      });
+    });
+    await page.goto(`${site.origin}/`);
+    await homeHeading(page).waitFor();
+    await expect
+      .poll(() =>
+        page.evaluate(
+          () => (window as unknown as { paintState: { painted: number } }).paintState.painted,
+        ),
+      )
+      .toBe(1);
+    await page.getByRole('button', { name: /استوديو PDF/ }).click();
+    await toolFrame(page, 'استوديو PDF').waitFor();
+    expect(
+      await page.evaluate(
+        () => (window as unknown as { paintState: { painted: number } }).paintState.painted,
+      ),
+    ).toBe(1);
+  });
+});
+
+describe('layout and theme', () => {
+  async function cardBoxes(p: Page) {
+    const cards = p.getByRole('button', { name: /افتح الأداة/ });
+    const first = await cards.nth(0).boundingBox();
+    const second = await cards.nth(1).boundingBox();
+    if (!first || !second) throw new Error('tool cards are not laid out');
+    return { first, second };
+  }
+
+  const paddingInline = (p: Page) =>
+    p.evaluate(() => getComputedStyle(document.querySelector('main') as Element).paddingLeft);
+
+  it('shows one column of tool cards below 40rem', async () => {
+    const p = await openAt('', { width: 639, height: 800 });
+    await homeHeading(p).waitFor();
+    const { first, second } = await cardBoxes(p);
+    expect(second.y).toBeGreaterThanOrEqual(first.y + first.height);
+    expect(Math.round(second.x)).toBe(Math.round(first.x));
+    expect(await paddingInline(p)).toBe('16px');
+  });
+
+  it('shows two columns from 40rem, the first tool on the right', async () => {
+    const p = await openAt('', { width: 640, height: 800 });
+    await homeHeading(p).waitFor();
+    const { first, second } = await cardBoxes(p);
+    expect(Math.round(second.y)).toBe(Math.round(first.y));
+    expect(first.x).toBeGreaterThan(second.x + second.width - 1);
+    expect(await paddingInline(p)).toBe('32px');
+  });
+
+  const tokens = (p: Page) =>
+    p.evaluate(() => {
+      const body = getComputedStyle(document.body);
+      return {
+        background: body.backgroundColor,
+        text: body.color,
+        scheme: body.colorScheme,
+        primary: getComputedStyle(document.documentElement)
+          .getPropertyValue('--color-primary')
+          .trim(),
+      };
+    });
+
+  it('switches to the dark tokens with the system appearance, without reloading', async () => {
+    const p = await openAt('');
+    await homeHeading(p).waitFor();
+    await p.emulateMedia({ colorScheme: 'light' });
+    expect(await tokens(p)).toEqual({
+      background: 'rgb(246, 245, 240)',
+      text: 'rgb(25, 44, 42)',
+      scheme: 'light',
+      primary: '#146455',
+    });
+    await p.evaluate(() => Object.assign(window, { sameDocument: true }));
+    await p.emulateMedia({ colorScheme: 'dark' });
+    expect(await tokens(p)).toEqual({
+      background: 'rgb(16, 28, 26)',
+      text: 'rgb(226, 238, 231)',
+      scheme: 'dark',
+      primary: '#8ddbb9',
+    });
+    expect(await p.evaluate(() => 'sameDocument' in window)).toBe(true);
+  });
+
+  it('uses the packed Arabic fonts', async () => {
+    const p = await openAt('');
+    await homeHeading(p).waitFor();
+    const loaded = await p.evaluate(async () => {
+      await document.fonts.ready;
+      return {
+        body: document.fonts.check('400 16px "IBM Plex Sans Arabic"', 'نيرفا'),
+        display: document.fonts.check('700 36px "Amiri"', 'نيرفا'),
+      };
+    });
+    expect(loaded).toEqual({ body: true, display: true });
+    expect(
+      requested.some((url) => /\/assets\/ibm-plex-sans-arabic-arabic-400-[^/]+\.woff2$/.test(url)),
+    ).toBe(true);
+  });
+
+  it.each(['light', 'dark'] as const)(
+    'has no serious or critical accessibility violations on the home screen (%s)',
+    async (colorScheme) => {
+      const p = await openAt('', { width: 1180, height: 820 });
+      await p.emulateMedia({ colorScheme });
+      await homeHeading(p).waitFor();
+      await p.evaluate(() => document.fonts.ready);
+      mkdirSync(SCREENSHOTS, { recursive: true });
+      await p.screenshot({ path: `${SCREENSHOTS}/page-home-${colorScheme}.png`, fullPage: true });
+      const results = await new AxeBuilder({ page: p }).analyze();
+      const grave = results.violations
+        .filter((violation) => violation.impact === 'serious' || violation.impact === 'critical')
+        .map(
+          (violation) => `${violation.id}: ${violation.nodes.map((node) => node.target).join(' ')}`,
+        );
+      expect(grave).toEqual([]);
+    },
+  );
+});
