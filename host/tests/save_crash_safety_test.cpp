@@ -1,0 +1,110 @@
+// Kills a process in the middle of its saves, again and again: the data file must always
+// hold one whole record that was saved, never a mix of two and never nothing.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <iostream>
+#include <random>
+#include <thread>
+
+#include "assistant_data_store.hpp"
+#include "temp_folder.hpp"
+
+namespace nirva {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::vector<std::string> differentRecords() {
+  std::vector<std::string> records;
+  const std::size_t sizes[] = {300'000, 40'000, 900'000, 120'000, 600'000, 5'000};
+  for (std::size_t i = 0; i < std::size(sizes); ++i) {
+    const char letter = static_cast<char>('a' + i);
+    records.push_back(R"({"values":{"n":")" + std::string(sizes[i], letter) + R"("}})");
+  }
+  return records;
+}
+
+// Saves records[start], records[start + 1], ... forever, reporting each finished index.
+[[noreturn]] void saveForever(const AssistantDataStore& store,
+                              const std::vector<std::string>& records, std::size_t start,
+                              int reportFd) {
+  for (std::size_t i = start;; ++i) {
+    const std::size_t index = i % records.size();
+    if (store.save(records[index])) _exit(3);
+    if (write(reportFd, &index, sizeof index) != sizeof index) _exit(4);
+  }
+}
+
+std::optional<std::size_t> lastReported(int readFd) {
+  std::optional<std::size_t> last;
+  std::size_t index = 0;
+  while (read(readFd, &index, sizeof index) == sizeof index) last = index;
+  return last;
+}
+
+TEST(SaveCrashSafety, KillAtAnyMomentLeavesOneWholeRecord) {
+  nirva::testing::TempFolder temp;
+  const auto folder = temp.path() / "data";
+  const AssistantDataStore store([&] { return Result<std::filesystem::path>(folder); });
+  const std::vector<std::string> records = differentRecords();
+  ASSERT_FALSE(store.save(records[0]));
+  std::size_t current = 0;  // index of the record the file holds
+
+  std::mt19937 random(20261215);
+  std::uniform_int_distribution<int> pauseMicroseconds(0, 25'000);
+  int kills = 0;
+  int killsDuringAWrite = 0;
+  const auto deadline = Clock::now() + std::chrono::seconds(3);
+  while (Clock::now() < deadline && kills < 150) {
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const std::size_t start = (current + 1) % records.size();
+    const pid_t saver = fork();
+    ASSERT_GE(saver, 0);
+    if (saver == 0) {
+      close(report[0]);
+      saveForever(store, records, start, report[1]);
+    }
+    close(report[1]);
+    std::this_thread::sleep_for(std::chrono::microseconds(pauseMicroseconds(random)));
+    kill(saver, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(saver, &status, 0), saver);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the saver stopped by itself: " << status;
+    fcntl(report[0], F_SETFL, O_NONBLOCK);
+    const std::optional<std::size_t> finished = lastReported(report[0]);
+    close(report[0]);
+    ++kills;
+
+    // The last save reported whole, or the one after it whose rename beat the report.
+    const std::size_t settled = finished.value_or(current);
+    const std::size_t inFlight = finished ? (settled + 1) % records.size() : start;
+    const std::optional<std::string> stored =
+        nirva::testing::readFileBytes(folder / kAssistantDataFileName);
+    ASSERT_TRUE(stored.has_value()) << "data file missing after kill " << kills;
+    if (*stored == records[settled]) {
+      current = settled;
+    } else if (*stored == records[inFlight]) {
+      current = inFlight;
+    } else {
+      FAIL() << "after kill " << kills << " the data file holds " << stored->size()
+             << " bytes that are no record saved whole";
+    }
+    const auto temp = folder / kAssistantDataTempFileName;
+    if (std::filesystem::exists(temp) && std::filesystem::file_size(temp) > 0) ++killsDuringAWrite;
+  }
+
+  std::cout << "[ crash    ] " << kills << " kills survived, " << killsDuringAWrite
+            << " of them left a partly or wholly written qurmo.tmp\n";
+  EXPECT_GE(kills, 20);
+  EXPECT_GT(killsDuringAWrite, 0);
+}
+
+}  // namespace
+}  // namespace nirva
