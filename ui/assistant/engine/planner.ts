@@ -1,0 +1,107 @@
+// Splits a compound request at connector words followed by a new command and
+// plans one step per part; the confidence tells the runtime whether to run the
+// steps itself or hand the whole request to a model.
+import { isToolName, toolRegistry, type ToolCall } from '../runtime/registry';
+import { trimWhiteSpace } from '../runtime/validation';
+import { parseIntent } from './intentParser';
+import { normalizeRequest } from './normalize';
+
+export const MAX_PARTS = 12;
+const SUGGESTION_QUESTION_LENGTH = 450;
+
+const CONNECTOR = /\s+(?:ثم|بعدين|وبعدين|وبعدها|وبعد كذا)\s+|\s+و/g;
+const COMMAND_VERB =
+  /^(?:احذف|امسح|افتح|احسب|حل|ذكرني|تذكر|اضف|اكتب|سجل|اسال|ابحث|دور|غير|اعرض|انس|انسى|كمل|تابع|شغل|ودني|وديني|خذني|وش|كيف|كم|حول|خصم|العب)\s/;
+const QUESTION_OPENER = /^(كم|ما|ماذا|من|لماذا|كيف|هل|اشرح|وش معنى|وش هو|وش هي)\s/;
+
+export type Confidence = 1 | 0.8 | 0.25;
+
+export interface PlanStep {
+  /** "step-" and the 1-based position of the part among all parts. */
+  readonly id: string;
+  readonly command: ToolCall;
+  readonly description: string;
+  readonly status: 'pending';
+}
+
+export interface Plan {
+  readonly id: string;
+  readonly text: string;
+  readonly steps: readonly PlanStep[];
+  readonly confidence: Confidence;
+  readonly suggestions: readonly string[];
+}
+
+export interface PlanContext {
+  /** The user's remembered city, when the store has one. */
+  readonly city?: string | null;
+}
+
+/** Up to 12 non-empty parts; commas and line breaks alone never cut. */
+export function splitCompound(text: string): string[] {
+  const parts: string[] = [];
+  let start = 0;
+  for (const match of text.matchAll(CONNECTOR)) {
+    const after = match.index + match[0].length;
+    if (COMMAND_VERB.test(normalizeRequest(text.slice(after)))) {
+      parts.push(trimWhiteSpace(text.slice(start, match.index)));
+      start = after;
+    }
+  }
+  parts.push(trimWhiteSpace(text.slice(start)));
+  return parts.filter((part) => part !== '').slice(0, MAX_PARTS);
+}
+
+function describe(command: ToolCall): string {
+  const description = isToolName(command.tool)
+    ? toolRegistry[command.tool].description
+    : command.tool;
+  const values = Object.values(command.args).map((value) =>
+    typeof value === 'string' ? value : JSON.stringify(value),
+  );
+  return values.length === 0 ? description : `${description}: ${values.join('، ')}`;
+}
+
+function understood(part: string): ToolCall | null {
+  try {
+    return parseIntent(part);
+  } catch {
+    return null;
+  }
+}
+
+/** Never raises: parser errors only lower the confidence. */
+export function planRequest(text: string, context: PlanContext = {}): Plan {
+  const parts = splitCompound(text);
+  const steps: PlanStep[] = [];
+  let understoodCount = 0;
+  parts.forEach((part, index) => {
+    let command = understood(part);
+    if (command) understoodCount += 1;
+    else if (QUESTION_OPENER.test(normalizeRequest(part))) {
+      command = { tool: 'ask_qurmo', args: { q: part } };
+    }
+    if (!command) return;
+    const city = context?.city;
+    if (command.tool === 'weather' && command.args.city === undefined && city) {
+      command = { tool: 'weather', args: { city } };
+    }
+    steps.push({
+      id: `step-${index + 1}`,
+      command,
+      description: describe(command),
+      status: 'pending',
+    });
+  });
+  const everyPartPlanned = parts.length > 0 && steps.length === parts.length;
+  const confidence: Confidence = !everyPartPlanned
+    ? 0.25
+    : understoodCount === parts.length
+      ? 1
+      : 0.8;
+  const suggestions =
+    confidence < 0.5
+      ? ['افتح الحاسبة', 'ابحث عن خدمة', `اسأل قرمو ${text.slice(0, SUGGESTION_QUESTION_LENGTH)}`]
+      : [];
+  return { id: `plan-${Date.now()}`, text, steps, confidence, suggestions };
+}
