@@ -1,0 +1,164 @@
+import { localDateTime, localMidnight } from './localTime';
+
+// Hijri dates: the arithmetic (tabular) calendar, the Umm al-Qura calendar of
+// the platform's locale services, and the searches from Hijri to Gregorian.
+
+export interface HijriDate {
+  hy: number;
+  hm: number;
+  hd: number;
+}
+
+/** Reads the Hijri date of an instant's local day. */
+export type HijriReader = (instant: Date) => HijriDate;
+
+const DAY_MS = 86_400_000;
+const HALF_DAY_MS = 43_200_000;
+
+export function hijriFromGregorianTabular(instant: Date): HijriDate {
+  const d = instant.getDate();
+  let m = instant.getMonth() + 1;
+  let y = instant.getFullYear();
+  if (m < 3) {
+    y -= 1;
+    m += 12;
+  }
+  const a = Math.floor(y / 100);
+  const b = 2 - a + Math.floor(a / 4);
+  const n =
+    Math.floor(365.25 * (y + 4716)) +
+    Math.floor(30.6001 * (m + 1)) +
+    d +
+    b -
+    1524 -
+    1948440 +
+    10632;
+  const cycles = Math.floor((n - 1) / 10631);
+  const r = n - 10631 * cycles + 354;
+  const j =
+    Math.floor((10985 - r) / 5316) * Math.floor((50 * r) / 17719) +
+    Math.floor(r / 5670) * Math.floor((43 * r) / 15238);
+  const q =
+    r -
+    Math.floor((30 - j) / 15) * Math.floor((17719 * j) / 50) -
+    Math.floor(j / 16) * Math.floor((15238 * j) / 43) +
+    29;
+  const month = Math.min(12, Math.max(1, Math.floor((24 * q) / 709)));
+  const day = Math.max(1, q - Math.floor((709 * month) / 24));
+  return { hy: 30 * cycles + j - 30, hm: month, hd: day };
+}
+
+let ummAlQuraFormat: Intl.DateTimeFormat | null | undefined;
+
+function ummAlQuraFormatter(): Intl.DateTimeFormat | null {
+  if (ummAlQuraFormat === undefined) {
+    try {
+      const format = new Intl.DateTimeFormat('en-u-ca-islamic-umalqura', {
+        calendar: 'islamic-umalqura',
+        year: 'numeric',
+        month: 'numeric',
+        day: 'numeric',
+      });
+      ummAlQuraFormat = format.resolvedOptions().calendar === 'islamic-umalqura' ? format : null;
+    } catch {
+      ummAlQuraFormat = null;
+    }
+  }
+  return ummAlQuraFormat;
+}
+
+function positiveWhole(text: string | undefined): number | null {
+  if (text === undefined || !/^\d+$/.test(text)) return null;
+  const value = Number(text);
+  return value > 0 ? value : null;
+}
+
+export function hijriFromGregorian(instant: Date): HijriDate {
+  const format = ummAlQuraFormatter();
+  if (format) {
+    try {
+      const parts = format.formatToParts(instant);
+      const part = (type: Intl.DateTimeFormatPartTypes) =>
+        positiveWhole(parts.find((p) => p.type === type)?.value);
+      const hy = part('year');
+      const hm = part('month');
+      const hd = part('day');
+      if (hy !== null && hm !== null && hd !== null) return { hy, hm, hd };
+    } catch {
+      // an instant the service cannot format: use the arithmetic calendar
+    }
+  }
+  return hijriFromGregorianTabular(instant);
+}
+
+function compareHijri(found: HijriDate, wanted: HijriDate): number {
+  return found.hy - wanted.hy || found.hm - wanted.hm || found.hd - wanted.hd;
+}
+
+/** Gregorian year around which a Hijri year falls, halves rounded upwards. */
+function estimatedGregorianYear(hijriYear: number): number {
+  return Math.floor(hijriYear * 0.970224 + 621.57 + 0.5);
+}
+
+/**
+ * The local day (at local midnight) whose Hijri date is the one given, found
+ * by a day-step search within 40 days of the Gregorian date with the same
+ * month and day numbers; null when that window does not hold it.
+ */
+export function gregorianFromHijri(
+  year: number,
+  month: number,
+  day: number,
+  hijriOf: HijriReader = hijriFromGregorian,
+): Date | null {
+  const wanted = { hy: year, hm: month, hd: day };
+  const centre = new Date(0);
+  centre.setUTCFullYear(estimatedGregorianYear(year), month - 1, day);
+  let low = centre.getTime() - 40 * DAY_MS;
+  let high = centre.getTime() + 40 * DAY_MS;
+  for (let step = 0; step < 48 && !(high < low); step += 1) {
+    const mid = new Date(Math.floor(low + (high - low) / 2));
+    const order = compareHijri(hijriOf(mid), wanted);
+    if (order === 0) return localMidnight(mid);
+    if (order < 0) low = mid.getTime() + DAY_MS;
+    else high = mid.getTime() - DAY_MS;
+  }
+  return null;
+}
+
+/**
+ * The calculator's wider search: half-day steps over three Gregorian years
+ * around the estimate. Returns local midnight of the day found, or null.
+ */
+export function gregorianFromHijriWide(
+  year: number,
+  month: number,
+  day: number,
+  hijriOf: HijriReader = hijriFromGregorian,
+): Date | null {
+  const wanted = { hy: year, hm: month, hd: day };
+  const estimate = estimatedGregorianYear(year);
+  let low = localDateTime(estimate - 1, 0, 1, 12).getTime();
+  let high = localDateTime(estimate + 2, 0, 1, 12).getTime();
+  for (let step = 0; step < 16 && low <= high; step += 1) {
+    const mid = new Date(Math.floor(low + (high - low) / 2));
+    const order = compareHijri(hijriOf(mid), wanted);
+    if (order === 0) return localMidnight(mid);
+    if (order < 0) low = mid.getTime() + HALF_DAY_MS;
+    else high = mid.getTime() - HALF_DAY_MS;
+  }
+  return null;
+}
+
+/** Both searches in turn, as the calculator uses them. */
+export function findGregorianDay(
+  year: number,
+  month: number,
+  day: number,
+  hijriOf: HijriReader = hijriFromGregorian,
+): Date | null {
+  return (
+    gregorianFromHijri(year, month, day, hijriOf) ??
+    gregorianFromHijriWide(year, month, day, hijriOf)
+  );
+}
