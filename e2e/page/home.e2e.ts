@@ -38,6 +38,8 @@ afterEach(async () => {
     (url) => !url.startsWith(`${site.origin}/`) && !/^(data|blob):/.test(url),
   );
   expect(outside).toEqual([]);
+  // A plain page never needs the desktop shell's services.
+  expect(requested.filter((url) => url.includes('shellServices'))).toEqual([]);
 });
 
 async function openAt(fragment: string, viewport = { width: 1180, height: 820 }): Promise<Page> {

@@ -101,6 +101,7 @@ describe('saveFile', () => {
   it.each([
     ['qurmo-note.txt', [{ name: 'TXT', extensions: ['txt'] }]],
     ['nirva-cv-2026-12-15.json', [{ name: 'JSON', extensions: ['json'] }]],
+    ['notes', [{ name: 'NOTES', extensions: ['notes'] }]],
     ['draft.', undefined],
   ])('proposes %s with its filter', async (name, filters) => {
     const bridge = desktopSaving(null);
