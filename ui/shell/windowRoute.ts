@@ -8,7 +8,8 @@ function showFragment(route: Route): void {
     window.history.replaceState(window.history.state, '', addressFor(route, pathname, search));
   } catch {
     // Some engines refuse history changes on app-scheme pages; the fragment alone still works.
-    window.location.hash = fragmentFor(route);
+    const fragment = fragmentFor(route);
+    if (window.location.hash.replace(/^#/, '') !== fragment) window.location.hash = fragment;
   }
 }
 
