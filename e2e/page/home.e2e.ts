@@ -297,3 +297,20 @@ describe('layout and theme', () => {
     },
   );
 });
+
+describe('a tool module that cannot be fetched', () => {
+  it('says so and opens the tool on a retry', async () => {
+    const p = await openAt('');
+    await homeHeading(p).waitFor();
+    let refused = 0;
+    await p.route(/\/assets\/CvBuilderApp-[^/]+\.js$/, async (route) => {
+      if (refused++ === 0) await route.abort('internetdisconnected');
+      else await route.continue();
+    });
+    await p.getByRole('button', { name: /منشئ السيرة الذاتية/ }).click();
+    await p.getByRole('alert').getByText('تعذّر فتح الأداة', { exact: false }).waitFor();
+    await p.getByRole('button', { name: 'إعادة المحاولة' }).click();
+    await toolFrame(p, 'منشئ السيرة الذاتية').waitFor({ timeout: 10_000 });
+    await expect.poll(() => p.title()).toBe(CV_TITLE);
+  });
+});
