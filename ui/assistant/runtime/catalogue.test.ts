@@ -154,7 +154,7 @@ describe('lookups', () => {
     [{ href: 'http://a.example/' }, false],
     [{ href: '/books' }, false],
     [{}, false],
-  ])('hasHttpsHref(%j) is %s', (entry, expected) => {
+  ] as [{ href?: string }, boolean][])('hasHttpsHref(%j) is %s', (entry, expected) => {
     expect(hasHttpsHref(entry)).toBe(expected);
     expect(httpsHrefOf(entry)).toBe(expected ? entry.href : undefined);
   });
