@@ -1,5 +1,6 @@
 // The screens' only way to the desktop host. Each helper checks for the host's
 // bridge first; the shell services are fetched the first time one is needed.
+import { PRODUCT_TITLE } from './navigation';
 import { findBridge } from './nirvaBridge';
 import type { DialogFilter } from './shellServices';
 
@@ -11,15 +12,13 @@ export interface PickedFile {
   type: string;
 }
 
-const TYPE_BY_EXTENSION: Readonly<Record<string, string>> = {
-  pdf: 'application/pdf',
-  png: 'image/png',
-  jpg: 'image/jpeg',
-  jpeg: 'image/jpeg',
-  json: 'application/json',
-};
-
-const PRODUCT_TITLE = 'نيرفا للكمبيوتر';
+const TYPE_BY_EXTENSION: ReadonlyMap<string, string> = new Map([
+  ['pdf', 'application/pdf'],
+  ['png', 'image/png'],
+  ['jpg', 'image/jpeg'],
+  ['jpeg', 'image/jpeg'],
+  ['json', 'application/json'],
+]);
 
 export function isDesktop(): boolean {
   return findBridge() !== undefined;
@@ -35,10 +34,7 @@ export function extensionOf(fileName: string): string {
 }
 
 export function typeForFileName(fileName: string): string {
-  const extension = extensionOf(fileName).toLowerCase();
-  return Object.hasOwn(TYPE_BY_EXTENSION, extension)
-    ? (TYPE_BY_EXTENSION[extension] ?? 'application/octet-stream')
-    : 'application/octet-stream';
+  return TYPE_BY_EXTENSION.get(extensionOf(fileName).toLowerCase()) ?? 'application/octet-stream';
 }
 
 /** The last segment of a path, by "/" or "\"; the whole path when that is empty. */
