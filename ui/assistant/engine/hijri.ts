@@ -48,10 +48,16 @@ export function hijriFromGregorianTabular(instant: Date): HijriDate {
   return { hy: 30 * cycles + j - 30, hm: month, hd: day };
 }
 
-let ummAlQuraFormat: Intl.DateTimeFormat | null | undefined;
+interface UmmAlQuraService {
+  format: Intl.DateTimeFormat;
+  /** Position of year, month and day among the numbers of a formatted date. */
+  order: { year: number; month: number; day: number } | null;
+}
 
-function ummAlQuraFormatter(): Intl.DateTimeFormat | null {
-  if (ummAlQuraFormat === undefined) {
+let ummAlQura: UmmAlQuraService | null | undefined;
+
+function ummAlQuraService(): UmmAlQuraService | null {
+  if (ummAlQura === undefined) {
     try {
       const format = new Intl.DateTimeFormat('en-u-ca-islamic-umalqura', {
         calendar: 'islamic-umalqura',
@@ -59,12 +65,30 @@ function ummAlQuraFormatter(): Intl.DateTimeFormat | null {
         month: 'numeric',
         day: 'numeric',
       });
-      ummAlQuraFormat = format.resolvedOptions().calendar === 'islamic-umalqura' ? format : null;
+      if (format.resolvedOptions().calendar !== 'islamic-umalqura') {
+        ummAlQura = null;
+      } else {
+        // Plain format() is several times faster than formatToParts(); learn
+        // once where the three numbers stand in its output.
+        const types = format
+          .formatToParts(new Date(2024, 2, 11, 12))
+          .map((part) => part.type)
+          .filter((type) => type === 'year' || type === 'month' || type === 'day');
+        const order =
+          types.length === 3
+            ? {
+                year: types.indexOf('year'),
+                month: types.indexOf('month'),
+                day: types.indexOf('day'),
+              }
+            : null;
+        ummAlQura = { format, order };
+      }
     } catch {
-      ummAlQuraFormat = null;
+      ummAlQura = null;
     }
   }
-  return ummAlQuraFormat;
+  return ummAlQura;
 }
 
 function positiveWhole(text: string | undefined): number | null {
@@ -73,17 +97,34 @@ function positiveWhole(text: string | undefined): number | null {
   return value > 0 ? value : null;
 }
 
+function readUmmAlQura(service: UmmAlQuraService, instant: Date): HijriDate | null {
+  let year: string | undefined;
+  let month: string | undefined;
+  let day: string | undefined;
+  const numbers = service.order && service.format.format(instant).match(/-?\d+/g);
+  if (service.order && numbers && numbers.length === 3) {
+    year = numbers[service.order.year];
+    month = numbers[service.order.month];
+    day = numbers[service.order.day];
+  } else {
+    const parts = service.format.formatToParts(instant);
+    const value = (type: Intl.DateTimeFormatPartTypes) => parts.find((p) => p.type === type)?.value;
+    year = value('year');
+    month = value('month');
+    day = value('day');
+  }
+  const hy = positiveWhole(year);
+  const hm = positiveWhole(month);
+  const hd = positiveWhole(day);
+  return hy !== null && hm !== null && hd !== null ? { hy, hm, hd } : null;
+}
+
 export function hijriFromGregorian(instant: Date): HijriDate {
-  const format = ummAlQuraFormatter();
-  if (format) {
+  const service = ummAlQuraService();
+  if (service) {
     try {
-      const parts = format.formatToParts(instant);
-      const part = (type: Intl.DateTimeFormatPartTypes) =>
-        positiveWhole(parts.find((p) => p.type === type)?.value);
-      const hy = part('year');
-      const hm = part('month');
-      const hd = part('day');
-      if (hy !== null && hm !== null && hd !== null) return { hy, hm, hd };
+      const date = readUmmAlQura(service, instant);
+      if (date) return date;
     } catch {
       // an instant the service cannot format: use the arithmetic calendar
     }
