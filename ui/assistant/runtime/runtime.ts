@@ -1,0 +1,371 @@
+// One request end to end: the rating request, planning, the risk policy with
+// its confirmations, the tool executor, and the model fallback by mode.
+// The host is reached only through the callbacks the runtime is given.
+import { buildSettings } from '../../config/buildSettings';
+import type { AssistantData, AssistantMode } from '../../shell/assistantData';
+import { runCalculator, type CalcResult } from '../engine/calculator';
+import { planRequest } from '../engine/planner';
+import { parseReminderTime } from '../engine/reminderTime';
+import { rateParser } from '../engine/selfEvaluation';
+import {
+  askCloud,
+  defaultConnectorConfig,
+  fetchJson,
+  generateLocal,
+  localAnswerLabel,
+  parseModelToolCall,
+  type AnswerRecord,
+  type ConnectorConfig,
+  type FetchLike,
+  type LocalModel,
+} from './connectors';
+import { isAllowedLink, webLinkKeys, webLinksFor, type LinkOrigins } from './links';
+import { isSafeHttpsUrl, riskClassOf, validateToolCall, type ValidatedCall } from './registry';
+import {
+  createLocalStore,
+  valuesStorage,
+  type ItemKind,
+  type LocalStore,
+  type StoreItem,
+} from './store';
+
+export { isAllowedLink, webLinks, webLinkKeys, webLinksFor } from './links';
+export type { LinkOrigins, WebLinkKey } from './links';
+
+export type StepResult = string | AnswerRecord | CalcResult | StoreItem[];
+
+export interface HostCallbacks {
+  /** Persists the whole assistant record; the runtime waits for it. */
+  save(): Promise<void> | void;
+  /** True only when the user agreed (or the allow-always key is already granted). */
+  confirm(question: string, allowAlwaysKey?: string): Promise<boolean> | boolean;
+  navigate(screen: 'pdf' | 'cv', action?: string): void;
+  /** Announces a reminder; used by the panel's timer, never by the runtime. */
+  notify(text: string): Promise<void> | void;
+  /** Opens an address in the default browser. */
+  external(address: string): Promise<void> | void;
+  fetcher?: FetchLike;
+}
+
+export interface RuntimeConfig extends LinkOrigins {
+  readonly openMeteoGeocodingOrigin: string;
+  readonly openMeteoForecastOrigin: string;
+  readonly connectors: Partial<ConnectorConfig>;
+}
+
+export const defaultRuntimeConfig: RuntimeConfig = Object.freeze({
+  webEditionOrigin: buildSettings.webEditionOrigin,
+  mathsLabOrigin: buildSettings.mathsLabOrigin,
+  issueTrackerNewIssueUrl: buildSettings.issueTrackerNewIssueUrl,
+  openMeteoGeocodingOrigin: buildSettings.openMeteoGeocodingOrigin,
+  openMeteoForecastOrigin: buildSettings.openMeteoForecastOrigin,
+  connectors: defaultConnectorConfig,
+});
+
+export interface AssistantRuntime {
+  run(text: string): Promise<StepResult[]>;
+  execute(call: unknown): Promise<StepResult>;
+  store: LocalStore;
+  external(address: string): Promise<string>;
+}
+
+export const runtimeMessages = {
+  ratingRequest: 'قيّم قرمو',
+  blocked: 'حذف الملفات والعناصر غير مدعوم؛ يمكنك مسح بيانات قرمو من الإعدادات بتأكيد',
+  declined: 'أُلغي الإجراء',
+  linkRefused: 'الرابط خارج قائمة السماح',
+  linkDeclined: 'أُلغي الفتح',
+  localModelLost: 'انقطع النموذج المحلي؛ الأدوات المحلية متاحة',
+  noLocalModel: 'لا يوجد نموذج محلي متصل. شغّل Ollama ثم أعد الاكتشاف؛ الأدوات المحلية تعمل.',
+  savedLocally: 'حُفظ محليًا على جهازك',
+  notOnDesktop: 'هذه الأداة غير متاحة على سطح المكتب؛ جرّب الحاسبة أو PDF أو الملاحظات.',
+  appNotOnDesktop: 'هذه الأداة غير متاحة على سطح المكتب',
+  calculatorHint: 'اكتب احسب ٢ + ٣، أو حل ٢س + ٤ = ١٠',
+  weatherNeedsCity: 'اذكر المدينة: طقس الرياض',
+  cityNotFound: 'لم أعثر على المدينة',
+  weatherReplyInvalid: 'رد خدمة الطقس غير صالح',
+  pdfOpened: 'فُتح استوديو PDF',
+  cvOpened: 'فُتح منشئ السيرة',
+  linkOpened: 'فُتح الرابط',
+} as const;
+
+export interface AskModelContext {
+  mode: AssistantMode;
+  model: LocalModel | null | undefined;
+  /** The user's memory texts, in stored order; they reach the local model only. */
+  memories: () => string[];
+  fetcher?: FetchLike;
+  connectors?: Partial<ConnectorConfig>;
+}
+
+/**
+ * A question the rules cannot answer: the local model (with the memories as
+ * context data) unless the mode says otherwise, then the vendor's service with
+ * the question alone.
+ */
+export async function askModel(question: string, context: AskModelContext): Promise<StepResult> {
+  const { mode, model, fetcher, connectors } = context;
+  if (mode !== 'cloud' && model) {
+    try {
+      const text = await generateLocal(
+        model,
+        question,
+        context.memories(),
+        false,
+        fetcher,
+        connectors,
+      );
+      return { text, label: localAnswerLabel };
+    } catch (error) {
+      if (mode === 'local') throw new Error(runtimeMessages.localModelLost, { cause: error });
+    }
+  }
+  if (mode === 'local') return runtimeMessages.noLocalModel;
+  return askCloud(question, fetcher, connectors);
+}
+
+function isRecord(value: unknown): value is Record<string, unknown> {
+  return typeof value === 'object' && value !== null && !Array.isArray(value);
+}
+
+function coordinate(value: unknown): number | undefined {
+  const number =
+    typeof value === 'number'
+      ? value
+      : typeof value === 'string' && value.trim()
+        ? Number(value)
+        : NaN;
+  return Number.isFinite(number) ? number : undefined;
+}
+
+function reading(value: unknown): number {
+  if (typeof value !== 'number' || !Number.isFinite(value)) {
+    throw new Error(runtimeMessages.weatherReplyInvalid);
+  }
+  return value;
+}
+
+function textArg(call: ValidatedCall, field: string): string | undefined {
+  const value = (call.args as Record<string, unknown>)[field];
+  return typeof value === 'string' ? value : undefined;
+}
+
+export function createAssistantRuntime(
+  data: AssistantData,
+  host: HostCallbacks,
+  selectedModel: () => LocalModel | null | undefined,
+  config: Partial<RuntimeConfig> = {},
+): AssistantRuntime {
+  const settings: RuntimeConfig = { ...defaultRuntimeConfig, ...config };
+  const connectors: ConnectorConfig = { ...defaultConnectorConfig, ...settings.connectors };
+  const links = webLinksFor(settings);
+  const fetcher = host.fetcher;
+  const store = createLocalStore(
+    valuesStorage(() => data.values),
+    { issueTrackerNewIssueUrl: settings.issueTrackerNewIssueUrl },
+  );
+
+  const getJson = (address: string) =>
+    fetchJson(address, { method: 'GET' }, fetcher, connectors.requestTimeoutMs);
+
+  const memoryTexts = () =>
+    store
+      .list('memories')
+      .map((item) => (isRecord(item) ? item.text : undefined))
+      .filter((text): text is string => typeof text === 'string');
+
+  async function ask(question: string, allowAlwaysKey?: string): Promise<boolean> {
+    // A granted allow-always key counts as yes without any dialog.
+    if (allowAlwaysKey !== undefined && data.allowed.includes(allowAlwaysKey)) return true;
+    const answer =
+      allowAlwaysKey === undefined
+        ? await host.confirm(question)
+        : await host.confirm(question, allowAlwaysKey);
+    return answer === true;
+  }
+
+  async function external(address: string): Promise<string> {
+    if (!isAllowedLink(address, settings)) throw new Error(runtimeMessages.linkRefused);
+    if (!(await ask(`فتح الرابط في المتصفح؟ ${address}`, 'open_url'))) {
+      throw new Error(runtimeMessages.linkDeclined);
+    }
+    await host.external(address);
+    return runtimeMessages.linkOpened;
+  }
+
+  async function saved(): Promise<string> {
+    await host.save();
+    return runtimeMessages.savedLocally;
+  }
+
+  const askModelHere = (question: string) =>
+    askModel(question, {
+      mode: data.mode,
+      model: selectedModel(),
+      memories: memoryTexts,
+      fetcher,
+      connectors,
+    });
+
+  async function weather(city: string | undefined): Promise<string> {
+    if (!city) return runtimeMessages.weatherNeedsCity;
+    const found = await getJson(
+      `${settings.openMeteoGeocodingOrigin}/v1/search?count=1&language=ar&name=${encodeURIComponent(city)}`,
+    );
+    const results = isRecord(found) && Array.isArray(found.results) ? found.results : [];
+    const place: unknown = results[0];
+    if (!isRecord(place)) return runtimeMessages.cityNotFound;
+    const latitude = coordinate(place.latitude);
+    const longitude = coordinate(place.longitude);
+    // A result without usable coordinates names no place we can ask about.
+    if (latitude === undefined || longitude === undefined) return runtimeMessages.cityNotFound;
+    const forecast = await getJson(
+      `${settings.openMeteoForecastOrigin}/v1/forecast?latitude=${latitude}&longitude=${longitude}&current=temperature_2m,wind_speed_10m`,
+    );
+    const current = isRecord(forecast) && isRecord(forecast.current) ? forecast.current : {};
+    const temperature = reading(current.temperature_2m);
+    const wind = reading(current.wind_speed_10m);
+    const name = typeof place.name === 'string' && place.name.trim() ? place.name : city;
+    return `${name}: ${temperature}°، الرياح ${wind} كم/س — Open-Meteo`;
+  }
+
+  async function news(): Promise<AnswerRecord> {
+    const body = await getJson(`${settings.webEditionOrigin}/api/news`);
+    const items: unknown[] =
+      isRecord(body) && Array.isArray(body.items) ? body.items.slice(0, 6) : [];
+    const titles: string[] = [];
+    const sources: string[] = [];
+    for (const item of items) {
+      if (!isRecord(item)) continue;
+      if (typeof item.title === 'string') titles.push(item.title);
+      if (typeof item.href === 'string' && isSafeHttpsUrl(item.href)) sources.push(item.href);
+    }
+    return { text: titles.join('\n'), sources };
+  }
+
+  async function openApp(id: string): Promise<StepResult> {
+    if (id === 'notes') return store.list('notes');
+    if (id.includes('calc') || id.includes('math')) return runtimeMessages.calculatorHint;
+    const key = webLinkKeys.find((linkKey) => id.includes(linkKey));
+    if (key) return external(links[key]);
+    return runtimeMessages.appNotOnDesktop;
+  }
+
+  async function addItem(kind: ItemKind, text: string, dueAt?: string): Promise<string> {
+    store.add(kind, text, dueAt);
+    return saved();
+  }
+
+  async function runTool(call: ValidatedCall): Promise<StepResult> {
+    const arg = (field: string) => textArg(call, field);
+    switch (call.tool) {
+      case 'calculate':
+      case 'math':
+        return runCalculator(arg('expr') ?? '');
+      case 'pdf': {
+        const action = arg('action');
+        host.navigate('pdf', action);
+        return action
+          ? `${runtimeMessages.pdfOpened} — اختر الملفات لتنفيذ ${action}`
+          : runtimeMessages.pdfOpened;
+      }
+      case 'cv':
+        host.navigate('cv');
+        return runtimeMessages.cvOpened;
+      case 'add_note':
+        return addItem('notes', arg('text') ?? '');
+      case 'reminder':
+      case 'add_reminder': {
+        const text = arg('text') ?? '';
+        const due = parseReminderTime(arg('when') ?? text);
+        return addItem('reminders', text, due?.dueAt);
+      }
+      case 'remember':
+        return addItem('memories', arg('text') ?? '');
+      case 'forget': {
+        const part = arg('text') ?? '';
+        for (const item of store.list('memories')) {
+          if (isRecord(item) && typeof item.text === 'string' && item.text.includes(part)) {
+            if (typeof item.id === 'string') store.remove('memories', item.id);
+          }
+        }
+        return saved();
+      }
+      case 'clear_memory':
+        store.clear('memories');
+        return saved();
+      case 'list_notes':
+        return store.list('notes');
+      case 'list_reminders':
+        return store.list('reminders');
+      case 'list_memory':
+        return store.list('memories');
+      case 'time':
+        return new Date().toLocaleString('ar');
+      case 'hijri':
+        return new Date().toLocaleDateString('ar-SA-u-ca-islamic');
+      case 'ask_qurmo':
+        return askModelHere(arg('q') ?? '');
+      case 'open_url':
+        return external(arg('url') ?? '');
+      case 'weather':
+        return weather(arg('city'));
+      case 'news':
+        return news();
+      case 'open_app':
+        return openApp(arg('id') ?? '');
+      case 'open_book':
+      case 'search_books':
+      case 'continue_reading':
+        return external(links.books);
+      case 'play_game':
+        return external(links.games);
+      default:
+        return runtimeMessages.notOnDesktop;
+    }
+  }
+
+  async function execute(value: unknown): Promise<StepResult> {
+    const call = validateToolCall(value);
+    const risk = riskClassOf(call);
+    if (risk === 'blocked') throw new Error(runtimeMessages.blocked);
+    if (risk === 'change') {
+      const shown = JSON.stringify({ tool: call.tool, args: call.args });
+      if (!(await ask(`تأكيد: ${shown}`))) throw new Error(runtimeMessages.declined);
+    }
+    return runTool(call);
+  }
+
+  async function chooseToolLocally(text: string, model: LocalModel): Promise<StepResult[]> {
+    let reply: string;
+    try {
+      reply = await generateLocal(model, text, [], true, fetcher, connectors);
+    } catch (error) {
+      if (data.mode === 'local') {
+        throw new Error(runtimeMessages.localModelLost, { cause: error });
+      }
+      return [await askCloud(text, fetcher, connectors)];
+    }
+    // An unusable choice stops here; asking the cloud would hide a faulty model.
+    return [await execute(parseModelToolCall(reply))];
+  }
+
+  async function run(text: string): Promise<StepResult[]> {
+    if (text.trim() === runtimeMessages.ratingRequest) {
+      return rateParser(data, async () => {
+        await host.save();
+      });
+    }
+    const plan = planRequest(text, { city: store.city() });
+    if (plan.confidence < 0.5 || plan.steps.length === 0) {
+      const model = selectedModel();
+      if (model && data.mode !== 'cloud') return chooseToolLocally(text, model);
+      return [await askModelHere(text)];
+    }
+    const results: StepResult[] = [];
+    for (const step of plan.steps) results.push(await execute(step.command));
+    return results;
+  }
+
+  return { run, execute, store, external };
+}

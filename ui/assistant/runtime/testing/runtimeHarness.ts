@@ -1,0 +1,65 @@
+// A runtime wired to recording host callbacks and to the test's own servers.
+import type { AssistantData, AssistantMode } from '../../../shell/assistantData';
+import type { LocalModel, LocalModelKind } from '../connectors';
+import { createAssistantRuntime, type RuntimeConfig } from '../runtime';
+
+export interface HarnessOptions {
+  mode?: AssistantMode;
+  allowed?: string[];
+  values?: Record<string, string>;
+  model?: { base: string; kind?: LocalModelKind; name?: string } | null;
+  /** Answers the confirmation dialog; yes by default. */
+  answer?: (question: string, key?: string) => boolean;
+  config?: Partial<RuntimeConfig>;
+}
+
+export function runtimeHarness(options: HarnessOptions = {}) {
+  const data: AssistantData = {
+    values: { ...options.values },
+    mode: options.mode ?? 'fallback',
+    modeAuto: false,
+    model: '',
+    allowed: options.allowed ?? [],
+  };
+  const dialogs: { question: string; key?: string }[] = [];
+  const saves: Record<string, string>[] = [];
+  const navigations: { screen: string; action?: string }[] = [];
+  const opened: string[] = [];
+  const model: LocalModel | null = options.model
+    ? {
+        base: options.model.base,
+        name: options.model.name ?? 'qwen2.5:3b',
+        kind: options.model.kind ?? 'ollama',
+      }
+    : null;
+  const runtime = createAssistantRuntime(
+    data,
+    {
+      save: async () => {
+        saves.push({ ...data.values });
+      },
+      confirm: async (question, key) => {
+        dialogs.push(key === undefined ? { question } : { question, key });
+        return (options.answer ?? (() => true))(question, key);
+      },
+      navigate: (screen, action) => {
+        navigations.push(action === undefined ? { screen } : { screen, action });
+      },
+      notify: () => undefined,
+      external: async (address) => {
+        opened.push(address);
+      },
+    },
+    () => model,
+    options.config,
+  );
+  return { data, runtime, dialogs, saves, navigations, opened };
+}
+
+/** Model servers listed as the only allowed local bases. */
+export function connectorsFor(
+  bases: { base: string; kind: LocalModelKind }[],
+  extra: { assistantServiceOrigin?: string; requestTimeoutMs?: number } = {},
+): RuntimeConfig['connectors'] {
+  return { localServers: bases, ...extra };
+}
