@@ -23,14 +23,15 @@ Reply replyFrom(const Outcome& outcome) {
 
 }  // namespace
 
+// Same form as the shell services' refusals of malformed arguments.
 std::string missingArgumentMessage(std::string_view command, std::string_view argument) {
-  return "command " + std::string(command) + " is missing its required argument " +
+  return "invalid args for command " + std::string(command) + ": missing required argument " +
          std::string(argument);
 }
 
 std::string argumentNotTextMessage(std::string_view command, std::string_view argument) {
-  return "argument " + std::string(argument) + " of command " + std::string(command) +
-         " must be a text";
+  return "invalid args for command " + std::string(command) + ": argument " +
+         std::string(argument) + " must be a text";
 }
 
 ApplicationServices ApplicationServices::ofThisProcess() {

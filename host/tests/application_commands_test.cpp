@@ -85,7 +85,7 @@ TEST_F(ApplicationCommandsTest, RefusesMissingOrNonTextArgumentsBeforeRunning) {
   EXPECT_TRUE(started.empty());
   EXPECT_FALSE(std::filesystem::exists(folder));
   EXPECT_EQ(missingArgumentMessage("agent_save", "json"),
-            "command agent_save is missing its required argument json");
+            "invalid args for command agent_save: missing required argument json");
 }
 
 TEST(ApplicationCommands, ShippedRegistrationAddsExactlyTheThreeCommands) {
