@@ -32,6 +32,12 @@ describe('validateToolCall', () => {
     ['a third top-level field', { tool: 'time', args: {}, extra: true }],
     ['args as a list', { tool: 'time', args: [] }],
     ['args as null', { tool: 'time', args: null }],
+    ['args as a Date', { tool: 'time', args: new Date(0) }],
+    ['a "__proto__" field in args', JSON.parse('{"tool":"time","args":{"__proto__":{"a":1}}}')],
+    [
+      'a "__proto__" field beside text',
+      JSON.parse('{"tool":"add_note","args":{"text":"x","__proto__":{}}}'),
+    ],
     ['an unknown tool', { tool: 'format_disk', args: {} }],
     ['not an object', 'time'],
     ['quran surah 1 ayah 8', { tool: 'quran', args: { surah: 1, ayah: 8 } }],

@@ -143,9 +143,17 @@ export type ValidatedCall = {
   [K in ToolName]: { readonly tool: K; readonly args: z.output<Registry[K]['schema']> };
 }[ToolName];
 
+function isPlainObject(value: unknown): value is Record<string, unknown> {
+  if (typeof value !== 'object' || value === null || Array.isArray(value)) return false;
+  const prototype: unknown = Object.getPrototypeOf(value);
+  return prototype === Object.prototype || prototype === null;
+}
+
 const callEnvelope = z.strictObject({
   tool: z.enum(toolNames as [ToolName, ...ToolName[]]),
-  args: z.record(z.string(), z.unknown()),
+  // Checked by hand and passed on as is: a copying record rule would hide a "__proto__" key
+  // from the strict argument rule.
+  args: z.custom<Record<string, unknown>>(isPlainObject, { message: 'Expected a plain object' }),
 });
 
 /** Checks a proposed call; raises a ValidationError listing every problem. */
