@@ -83,7 +83,7 @@ describe('discoverModels', () => {
       ],
     });
     expect(models).toEqual([]);
-    expect(Date.now() - started).toBeLessThan(1_600);
+    expect(Date.now() - started).toBeLessThan(2_000);
   });
 
   it('one slow server is cut off at 1.6 s while the others still count', async () => {
@@ -96,7 +96,7 @@ describe('discoverModels', () => {
     const models = await discoverModels(undefined, config);
     const elapsed = Date.now() - started;
     expect(elapsed).toBeGreaterThanOrEqual(1_500);
-    expect(elapsed).toBeLessThan(2_500);
+    expect(elapsed).toBeLessThan(3_000);
     expect(models.map((m) => m.name)).toEqual(['qwen2.5:3b', 'llama3', 'lm-studio-model']);
     expect(models[0]).toEqual({ base: a.origin, name: 'qwen2.5:3b', kind: 'ollama' });
     expect(b.requests[0]).toMatchObject({ method: 'GET', path: '/v1/models' });

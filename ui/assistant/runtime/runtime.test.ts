@@ -101,6 +101,15 @@ describe('runtime modes', () => {
       cloudCalls: 0,
     },
     {
+      name: 'local with a local model timing out on a question stops without the cloud',
+      mode: 'local',
+      model: 'slow',
+      request: 'كم عمر الارض',
+      error: 'انقطع النموذج المحلي؛ الأدوات المحلية متاحة',
+      localCalls: 1,
+      cloudCalls: 0,
+    },
+    {
       name: 'fallback with a model choosing delete_note ends the run without the cloud',
       mode: 'fallback',
       model: 'delete_note',
