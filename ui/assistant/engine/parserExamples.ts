@@ -1,5 +1,6 @@
 // The parser's built-in example requests with the call each must produce,
 // generated from their families in a fixed order (175 rows).
+import { buildSettings } from '../../config/buildSettings';
 import { HOUSE_GAME_ID, HOUSE_GAME_NAME_AR, HOUSE_SHELF_ID } from '../runtime/catalogue';
 import type { ToolName } from '../runtime/registry';
 import { phraseTable } from './intentTables';
@@ -12,7 +13,7 @@ export interface ParserExample {
 }
 
 /** Any address that passes the open_url rule, expected back unchanged. */
-export const EXAMPLE_HTTPS_ADDRESS = 'https://nirva.example/tools';
+export const EXAMPLE_HTTPS_ADDRESS = `${buildSettings.webEditionOrigin}/tools`;
 
 const LATIN_DIGITS: Readonly<Record<string, string>> = Object.fromEntries(
   [...'٠١٢٣٤٥٦٧٨٩'].map((digit, value) => [digit, String(value)]),
