@@ -46,5 +46,19 @@ describe('formatNumber', () => {
       }),
       { numRuns: 2000 },
     );
+    // short decimals, many of them written ties at the 13th digit
+    const decimal = fc
+      .tuple(
+        fc.bigInt({ min: -(10n ** 14n), max: 10n ** 14n }),
+        fc.integer({ min: -330, max: 300 }),
+      )
+      .map(([digits, exponent]) => Number(`${digits}e${exponent}`))
+      .filter(Number.isFinite);
+    fc.assert(
+      fc.property(decimal, (value) => {
+        expect(formatNumber(value)).toBe(String(Number(value.toPrecision(12))));
+      }),
+      { numRuns: 2000 },
+    );
   });
 });

@@ -26,9 +26,17 @@ function exactDecimal(value: number): { digits: string; exponent: number } {
   };
 }
 
+function shortestDigitCount(value: number): number {
+  const mantissa = String(value).replace(/^-|e.*$|\./g, '');
+  return mantissa.replace(/^0+|0+$/g, '').length;
+}
+
 /** Rounds to 12 significant digits on the exact value, a tie going away from zero. */
 export function roundToSignificant(value: number): number {
   if (value === 0) return 0;
+  // A value whose shortest text has at most 12 significant digits lies far
+  // closer to that text than to any 12-digit rounding midpoint: it is kept.
+  if (shortestDigitCount(value) <= SIGNIFICANT_DIGITS) return value;
   const { digits, exponent } = exactDecimal(value);
   if (digits.length <= SIGNIFICANT_DIGITS) return value;
   const dropped = digits.length - SIGNIFICANT_DIGITS;
