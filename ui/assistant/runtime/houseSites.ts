@@ -215,26 +215,28 @@ const rows: readonly Row[] = [
   },
 ];
 
-export const houseSiteRows: readonly HouseSiteRow[] = rows.map((row) => ({
-  id: row.id,
-  href: row.href,
-  icon: row.icon,
-  title: row.title,
-  blurb: row.blurb,
-  keywords: row.keywords,
-  category: 'life' as const,
-  lane: 'house' as const,
-  audience: row.audience ?? P,
-  launcher: row.launcher ?? false,
-  directory: row.directory ?? true,
-}));
+export const houseSiteRows: readonly HouseSiteRow[] = Object.freeze(
+  rows.map((row) => ({
+    id: row.id,
+    href: row.href,
+    icon: row.icon,
+    title: row.title,
+    blurb: row.blurb,
+    keywords: row.keywords,
+    category: 'life' as const,
+    lane: 'house' as const,
+    audience: row.audience ?? P,
+    launcher: row.launcher ?? false,
+    directory: row.directory ?? true,
+  })),
+);
 
 /** Path of each site inside the web edition; the rest live under /app/. */
-export const houseSitePaths: Readonly<Record<string, string>> = {
+export const houseSitePaths: Readonly<Record<string, string>> = Object.freeze({
   [HOUSE_WORSHIP_ID]: '/worship',
   [HOUSE_SHELF_ID]: '/books',
   [HOUSE_ASSISTANT_ID]: '/ask',
   toolbox: '/tools',
   compare: '/compare',
   fx: '/money',
-};
+});
