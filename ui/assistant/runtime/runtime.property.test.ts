@@ -211,7 +211,7 @@ describe('run over random requests with servers answering nonsense', () => {
           }
         },
       ),
-      { numRuns: 150 },
+      { numRuns: 300 },
     );
     expect(unhandled).toEqual([]);
   }, 90_000);
