@@ -59,7 +59,8 @@ function roundTripFailures(hijriOf: HijriReader): string[] {
     if (hijri.hy > 1600) break;
     if (hijri.hy < 1300) continue;
     const found = findGregorianDay(hijri.hy, hijri.hm, hijri.hd, hijriOf);
-    if (!found || dayText(found) !== dayText(day) || found.getHours() !== 0) {
+    // Where a clock change skips local midnight the day starts at 01:00.
+    if (!found || dayText(found) !== dayText(day) || found.getHours() > 1) {
       failures.push(`${hijri.hy}/${hijri.hm}/${hijri.hd} -> ${found && dayText(found)}`);
     }
   }
