@@ -1,0 +1,176 @@
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer, type Server } from 'node:http';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { startDesktop, type Desktop } from './harness';
+
+const scratch = mkdtempSync(join(tmpdir(), 'nirva-e2e-'));
+// The test build records addresses it would open here instead of starting a browser.
+const openedUrls = join(scratch, 'opened-urls.txt');
+let desktop: Desktop;
+
+beforeAll(async () => {
+  writeFileSync(openedUrls, '');
+  desktop = await startDesktop({ env: { NIRVA_TEST_OPENED_URLS: openedUrls } });
+});
+
+afterAll(async () => {
+  await desktop?.close();
+  rmSync(scratch, { recursive: true, force: true });
+});
+
+function x11(tool: string, ...args: string[]) {
+  return execFileSync(tool, args, { encoding: 'utf8' });
+}
+
+describe('the window', () => {
+  it('is "main": titled, 1180 × 820, centred, with a 720 × 560 minimum', async () => {
+    const ids = x11('xdotool', 'search', '--onlyvisible', '--name', '^نيرفا للكمبيوتر$')
+      .trim()
+      .split('\n');
+    expect(ids.length).toBeGreaterThanOrEqual(1);
+    const id = ids[ids.length - 1]!;
+    const props = x11('xprop', '-id', id, '_NET_WM_NAME', 'WM_NORMAL_HINTS', 'WM_CLASS');
+    expect(props).toContain('_NET_WM_NAME(UTF8_STRING) = "نيرفا للكمبيوتر"');
+    expect(props).toContain('program specified minimum size: 720 by 560');
+    expect(props).toContain('"nirva-desktop"');
+
+    const rect = await desktop.windowRect();
+    expect([rect.width, rect.height]).toEqual([1180, 820]);
+    const screen = x11('xdpyinfo').match(/dimensions:\s+(\d+)x(\d+)/)!;
+    const info = x11('xwininfo', '-id', id);
+    const x = Number(info.match(/Absolute upper-left X:\s+(-?\d+)/)![1]);
+    const y = Number(info.match(/Absolute upper-left Y:\s+(-?\d+)/)![1]);
+    expect(x).toBe(Math.floor((Number(screen[1]) - 1180) / 2));
+    expect(y).toBe(Math.floor((Number(screen[2]) - 820) / 2));
+  });
+});
+
+describe('the packed front end', () => {
+  it('shows the home screen with both tool cards', async () => {
+    const text = await desktop.waitFor<string>(
+      `const t = document.body.innerText;
+       return t.includes('استوديو PDF') && t.includes('منشئ السيرة الذاتية') ? t : '';`,
+    );
+    expect(text).toContain('نيرفا للكمبيوتر');
+    expect(await desktop.title()).toBe('نيرفا للكمبيوتر');
+    expect(await desktop.execute('return location.origin')).toBe('nirva://app');
+  });
+
+  it('serves every response with the content policy and unknown paths as 404', async () => {
+    const seen = await desktop.executeAsync<string[][]>(`
+      const scripts = [...document.querySelectorAll('script[src]')].map((s) => s.src);
+      const out = [];
+      for (const url of ['/index.html', ...scripts, '/no/such/file.js']) {
+        const r = await fetch(url);
+        out.push([String(r.status), r.headers.get('content-type'), r.headers.get('content-security-policy')]);
+      }
+      return out;`);
+    expect(seen.length).toBeGreaterThanOrEqual(3);
+    for (const [, , policy] of seen) expect(policy).toMatch(/^default-src 'self'; img-src /);
+    expect(seen[0]!.slice(0, 2)).toEqual(['200', 'text/html; charset=utf-8']);
+    expect(seen[1]![1]).toBe('text/javascript; charset=utf-8');
+    expect(seen.at(-1)![0]).toBe('404');
+  });
+});
+
+describe('the bridge', () => {
+  it('answers a misspelt command with command-not-found', async () => {
+    expect(await desktop.invoke('agent_laod', {})).toEqual({
+      ok: false,
+      error: 'command agent_laod not found',
+    });
+  });
+
+  it('refuses addresses outside the opener allow-list and opens the listed ones', async () => {
+    const refused = [
+      'https://example.org/',
+      'https://lab.nirva.example/math/extra',
+      'https://nirva.example.evil.example/',
+      'javascript:alert(1)',
+    ];
+    for (const url of refused) {
+      const outcome = await desktop.invoke('opener_open_url', { url });
+      expect(outcome, url).toEqual({ ok: false, error: `not allowed to open url ${url}` });
+    }
+    expect(readFileSync(openedUrls, 'utf8')).toBe('');
+    const allowed = 'https://tracker.nirva.example/nirva/desktop/issues/new?title=x';
+    expect(await desktop.invoke('opener_open_url', { url: allowed })).toEqual({
+      ok: true,
+      value: null,
+    });
+    expect(readFileSync(openedUrls, 'utf8')).toBe(`${allowed}\n`);
+  });
+
+  it('refuses a file that was not chosen, and reads one chosen in the open dialog', async () => {
+    const path = join(desktop.home, 'chosen.bin');
+    writeFileSync(path, Buffer.from([0, 1, 2, 250, 255]));
+    const read = (p: string) =>
+      desktop.executeAsync<number[]>(
+        `return Array.from(await window.__NIRVA_BRIDGE__.readFile(arguments[0]));`,
+        p,
+      );
+    await expect(read(path)).rejects.toThrow(`forbidden path: ${path}`);
+    await expect(read('/etc/passwd')).rejects.toThrow('forbidden path: /etc/passwd');
+
+    expect(await desktop.invoke('test_preset_dialog', { open: [path] })).toEqual({
+      ok: true,
+      value: null,
+    });
+    expect(await desktop.invoke('dialog_open', { multiple: false, filters: [] })).toEqual({
+      ok: true,
+      value: path,
+    });
+    expect(await read(path)).toEqual([0, 1, 2, 250, 255]);
+    // Chosen for reading only: writing it is still refused.
+    await expect(
+      desktop.executeAsync(
+        `await window.__NIRVA_BRIDGE__.writeFile(arguments[0], new Uint8Array([1]));`,
+        path,
+      ),
+    ).rejects.toThrow(`forbidden path: ${path}`);
+  });
+});
+
+describe('the content policy', () => {
+  let server: Server;
+  let requests = 0;
+  let port = 0;
+
+  beforeAll(async () => {
+    server = createServer((_req, res) => {
+      requests++;
+      res.writeHead(200, { 'access-control-allow-origin': '*' }).end('reached');
+    });
+    await new Promise<void>((r) => server.listen(0, '127.0.0.1', r));
+    const address = server.address();
+    port = typeof address === 'object' && address ? address.port : 0;
+  });
+
+  afterAll(() => new Promise<void>((r) => server.close(() => r())));
+
+  it('blocks a fetch to a loopback port that is not listed', async () => {
+    const outcome = await desktop.executeAsync<string>(
+      `try { await fetch('http://127.0.0.1:' + arguments[0] + '/probe'); return 'fetched'; }
+       catch (error) { return 'blocked: ' + error.message; }`,
+      port,
+    );
+    expect(outcome).toMatch(/^blocked/);
+    expect(requests).toBe(0);
+  });
+});
+
+describe('starting at a fragment', () => {
+  it('opens the PDF studio frame at "#pdf"', async () => {
+    await desktop.restartAt('pdf');
+    await desktop.waitFor(`return document.title === 'استوديو PDF · نيرفا'`);
+    const heading = await desktop.waitFor<string>(
+      `const h = [...document.querySelectorAll('h1, h2')].map((e) => e.textContent).join('|');
+       return h.includes('استوديو PDF') ? h : '';`,
+    );
+    expect(heading).toContain('استوديو PDF');
+    expect(await desktop.execute('return location.hash')).toBe('#pdf');
+  });
+});

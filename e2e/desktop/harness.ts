@@ -1,0 +1,222 @@
+/**
+ * Drives the real `nirva-desktop` executable (the test build) through WebKitWebDriver.
+ *
+ * Exports:
+ * - `startDesktop(options?)` → `Desktop`: starts WebKitWebDriver on a free port with a fresh
+ *   temporary HOME (XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME inside it; `options.env` adds
+ *   or overrides variables, `options.home` reuses a HOME), opens a session on the binary
+ *   (`build/host/nirva-desktop`, or `$NIRVA_DESKTOP_BINARY`) and waits until the page has
+ *   the bridge object.
+ * - `Desktop.execute(body, ...args)`: runs a synchronous script body (`return …`), gives its value.
+ * - `Desktop.executeAsync(body, ...args)`: runs an async function body (may `await`, `return …`).
+ * - `Desktop.invoke(command, args?)`: calls `__NIRVA_BRIDGE__.invoke` in the page and gives
+ *   `{ ok: true, value }` or `{ ok: false, error }` (the rejection's message).
+ * - `Desktop.waitFor(body, timeoutMs?)`: repeats a synchronous script body until it returns a
+ *   truthy value, which it gives back; throws after the time-out.
+ * - `Desktop.restartAt(fragment)`: loads the entry page afresh at `#fragment`.
+ * - `Desktop.windowRect()`, `Desktop.title()`: WebDriver's window rect and document title.
+ * - `Desktop.home`: the temporary HOME; `Desktop.close()`: ends the session (the window closes
+ *   and the host exits), stops the driver and removes the temporary HOME unless it was given.
+ */
+import { spawn, type ChildProcess } from 'node:child_process';
+import { mkdtempSync, mkdirSync, rmSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+
+export const repoRoot = resolve(import.meta.dirname, '../..');
+export const desktopBinary =
+  process.env.NIRVA_DESKTOP_BINARY ?? join(repoRoot, 'build/host/nirva-desktop');
+export const startUrl = 'nirva://app/index.html';
+
+export interface StartOptions {
+  env?: Record<string, string>;
+  home?: string;
+}
+
+export type InvokeOutcome = { ok: true; value: unknown } | { ok: false; error: string };
+
+export interface Desktop {
+  readonly home: string;
+  readonly log: () => string;
+  execute<T = unknown>(body: string, ...args: unknown[]): Promise<T>;
+  executeAsync<T = unknown>(body: string, ...args: unknown[]): Promise<T>;
+  invoke(command: string, args?: Record<string, unknown>): Promise<InvokeOutcome>;
+  waitFor<T = unknown>(body: string, timeoutMs?: number): Promise<T>;
+  restartAt(fragment: string): Promise<void>;
+  windowRect(): Promise<{ x: number; y: number; width: number; height: number }>;
+  title(): Promise<string>;
+  close(): Promise<void>;
+}
+
+export async function freePort(): Promise<number> {
+  return new Promise((done, fail) => {
+    const server = createServer();
+    server.once('error', fail);
+    server.listen(0, '127.0.0.1', () => {
+      const address = server.address();
+      const port = typeof address === 'object' && address ? address.port : 0;
+      server.close(() => done(port));
+    });
+  });
+}
+
+const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
+
+async function webdriver(base: string, method: string, path: string, body?: unknown) {
+  const response = await fetch(base + path, {
+    method,
+    headers: body === undefined ? {} : { 'content-type': 'application/json' },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const reply = (await response.json()) as { value: unknown };
+  const value = reply.value as { error?: string; message?: string } | null;
+  // WebDriver reports its errors with an HTTP error status; page values may hold `error` too.
+  if (!response.ok) {
+    throw new Error(
+      `WebDriver ${method} ${path}: ${value?.error ?? response.status} ${value?.message ?? ''}`,
+    );
+  }
+  return reply.value;
+}
+
+async function waitForDriver(base: string, driver: ChildProcess, log: () => string) {
+  for (let i = 0; i < 100; i++) {
+    if (driver.exitCode !== null) throw new Error(`WebKitWebDriver exited:\n${log()}`);
+    try {
+      const status = (await webdriver(base, 'GET', '/status')) as { ready?: boolean };
+      if (status.ready !== false) return;
+    } catch {
+      // not listening yet
+    }
+    await sleep(100);
+  }
+  throw new Error(`WebKitWebDriver did not start:\n${log()}`);
+}
+
+export async function startDesktop(options: StartOptions = {}): Promise<Desktop> {
+  const ownHome = options.home === undefined;
+  const home = options.home ?? mkdtempSync(join(tmpdir(), 'nirva-home-'));
+  for (const dir of ['.local/share', '.config', '.cache'])
+    mkdirSync(join(home, dir), { recursive: true });
+  const env: Record<string, string> = {
+    ...(process.env as Record<string, string>),
+    HOME: home,
+    XDG_DATA_HOME: join(home, '.local/share'),
+    XDG_CONFIG_HOME: join(home, '.config'),
+    XDG_CACHE_HOME: join(home, '.cache'),
+    ...options.env,
+  };
+  const port = await freePort();
+  const base = `http://127.0.0.1:${port}`;
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
+    env,
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  let output = '';
+  driver.stdout?.on('data', (d: Buffer) => (output += d.toString()));
+  driver.stderr?.on('data', (d: Buffer) => (output += d.toString()));
+  const log = () => output;
+
+  let sessionId = '';
+  const stopDriver = async () => {
+    if (driver.exitCode === null) {
+      driver.kill('SIGTERM');
+      await Promise.race([new Promise((r) => driver.once('exit', r)), sleep(3000)]);
+      if (driver.exitCode === null) driver.kill('SIGKILL');
+    }
+    if (ownHome) rmSync(home, { recursive: true, force: true });
+  };
+
+  try {
+    await waitForDriver(base, driver, log);
+    const created = (await webdriver(base, 'POST', '/session', {
+      capabilities: {
+        alwaysMatch: {
+          'webkitgtk:browserOptions': { binary: desktopBinary, args: ['--automation'] },
+        },
+      },
+    })) as { sessionId: string };
+    sessionId = created.sessionId;
+    await webdriver(base, 'POST', `/session/${sessionId}/timeouts`, { script: 60_000 });
+  } catch (error) {
+    await stopDriver();
+    throw error;
+  }
+
+  const session = (path: string) => `/session/${sessionId}${path}`;
+  const desktop: Desktop = {
+    home,
+    log,
+    execute: async <T>(body: string, ...args: unknown[]) =>
+      (await webdriver(base, 'POST', session('/execute/sync'), { script: body, args })) as T,
+    executeAsync: async <T>(body: string, ...args: unknown[]) =>
+      (await webdriver(base, 'POST', session('/execute/async'), {
+        script: `const done = arguments[arguments.length - 1];
+          (async (...args) => { ${body} })(...Array.prototype.slice.call(arguments, 0, -1)).then(
+            (value) => done({ ok: true, value }),
+            (error) => done({ ok: false, error: String(error && error.message || error) }));`,
+        args,
+      }).then((r) => {
+        const outcome = r as InvokeOutcome;
+        if (!outcome.ok) throw new Error(`page script failed: ${outcome.error}`);
+        return outcome.value;
+      })) as T,
+    invoke: async (command, args) =>
+      (await webdriver(base, 'POST', session('/execute/async'), {
+        script: `const done = arguments[2];
+          window.__NIRVA_BRIDGE__.invoke(arguments[0], arguments[1]).then(
+            (value) => done({ ok: true, value: value === undefined ? null : value }),
+            (error) => done({ ok: false, error: String(error && error.message || error) }));`,
+        args: [command, args ?? {}],
+      })) as InvokeOutcome,
+    waitFor: async <T>(body: string, timeoutMs = 20_000) => {
+      const end = Date.now() + timeoutMs;
+      let last: unknown;
+      for (;;) {
+        try {
+          last = await desktop.execute(body);
+          if (last) return last as T;
+        } catch (error) {
+          last = error;
+        }
+        if (Date.now() > end)
+          throw new Error(`timed out waiting for: ${body} (last: ${String(last)})`);
+        await sleep(150);
+      }
+    },
+    restartAt: async (fragment) => {
+      await webdriver(base, 'POST', session('/url'), { url: `${startUrl}#${fragment}` });
+      await webdriver(base, 'POST', session('/refresh'), {});
+      await desktop.waitFor(
+        `return document.readyState === 'complete' && !!window.__NIRVA_BRIDGE__`,
+      );
+    },
+    windowRect: async () =>
+      (await webdriver(base, 'GET', session('/window/rect'))) as {
+        x: number;
+        y: number;
+        width: number;
+        height: number;
+      },
+    title: async () => (await webdriver(base, 'GET', session('/title'))) as string,
+    close: async () => {
+      try {
+        await webdriver(base, 'DELETE', session(''));
+      } catch {
+        // the host may already be gone; stopping the driver ends it
+      }
+      await stopDriver();
+    },
+  };
+  try {
+    await desktop.waitFor(
+      `return document.readyState === 'complete' && !!window.__NIRVA_BRIDGE__`,
+      30_000,
+    );
+  } catch (error) {
+    await desktop.close();
+    throw error;
+  }
+  return desktop;
+}

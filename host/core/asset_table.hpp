@@ -1,0 +1,50 @@
+#pragma once
+// The packed front end: every file of dist/, brotli-compressed, looked up by absolute path.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace nirva {
+
+// One row of the index that the packer generates; the bytes live in one blob beside it.
+struct PackedAsset {
+  const char* path;  // absolute, e.g. "/assets/index-abc.js"
+  std::size_t offset;
+  std::size_t compressedSize;
+  std::size_t size;
+};
+
+struct Asset {
+  std::string_view path;
+  std::string_view contentType;
+  std::span<const std::uint8_t> compressed;
+  std::size_t size;
+};
+
+class AssetTable {
+ public:
+  AssetTable(std::span<const PackedAsset> index, const std::uint8_t* blob);
+
+  // Exact path only; the query and fragment must already be stripped.
+  std::optional<Asset> find(std::string_view path) const;
+  std::span<const PackedAsset> entries() const { return index_; }
+  std::size_t compressedTotal() const;
+
+ private:
+  std::span<const PackedAsset> index_;  // sorted by path
+  const std::uint8_t* blob_;
+};
+
+// Empty when the data is damaged (decoded size differs from the recorded one).
+std::optional<std::string> decompress(const Asset& asset);
+
+std::string_view contentTypeFor(std::string_view path);
+
+// The table linked into the executable (defined by the generated packing code).
+const AssetTable& packedAssets();
+
+}  // namespace nirva

@@ -1,0 +1,75 @@
+#include "bridge_script.hpp"
+
+namespace nirva {
+
+std::string_view bridgeScript() {
+  return R"JS((() => {
+  'use strict';
+  if (window.__NIRVA_BRIDGE__) return;
+  const handlers = window.webkit.messageHandlers;
+  const invokeHandler = handlers.nirva;
+  const paintedHandler = handlers.nirvaPainted;
+  const nativeFetch = window.fetch.bind(window);
+  const ensureOk = async (response) => {
+    if (!response.ok) throw new Error(await response.text());
+    return response;
+  };
+  const send = (endpoint, query, options) =>
+    nativeFetch('/__bridge/' + endpoint + '?' + new URLSearchParams(query).toString(), {
+      cache: 'no-store',
+      ...options,
+    }).then(ensureOk);
+  const invoke = (command, args) => {
+    if (typeof command !== 'string') {
+      return Promise.reject(new Error('the command name must be a text'));
+    }
+    return invokeHandler.postMessage({ command, args: args === undefined ? {} : args });
+  };
+  const bridge = Object.freeze({
+    invoke,
+    readFile: (path) =>
+      send('read-file', { path: String(path) }, { method: 'GET' })
+        .then((r) => r.arrayBuffer())
+        .then((b) => new Uint8Array(b)),
+    writeFile: (path, bytes) =>
+      send('write-file', { path: String(path) }, { method: 'POST', body: bytes }).then(() => undefined),
+    writeOpenFile: (handle, bytes) =>
+      send('write-open-file', { handle: String(handle) }, { method: 'POST', body: bytes }).then(
+        () => undefined,
+      ),
+    notifyPainted: () => {
+      paintedHandler.postMessage(performance.now());
+    },
+  });
+  Object.defineProperty(window, '__NIRVA_BRIDGE__', {
+    value: bridge,
+    enumerable: false,
+    configurable: false,
+    writable: false,
+  });
+
+  // A link opens in the default browser when it asks for a new window (target _blank) or
+  // Control or Shift is held, unless the page already handled the click, it was not the main
+  // button, or Alt or Meta was held. Registered on window so that page handlers run first.
+  const openable = new Set(['http:', 'https:', 'mailto:', 'tel:']);
+  window.addEventListener('click', (event) => {
+    if (event.defaultPrevented || event.button !== 0 || event.altKey || event.metaKey) return;
+    const start = event.target instanceof Element ? event.target : null;
+    const link = start && start.closest('a[href]');
+    if (!(link instanceof HTMLAnchorElement)) return;
+    if (!(link.target === '_blank' || event.ctrlKey || event.shiftKey)) return;
+    let url;
+    try {
+      url = new URL(link.href);
+    } catch {
+      return;
+    }
+    if (!openable.has(url.protocol)) return;
+    event.preventDefault();
+    invoke('opener_open_url', { url: url.href }).catch((error) => console.error(error));
+  });
+})();
+)JS";
+}
+
+}  // namespace nirva

@@ -1,0 +1,59 @@
+#pragma once
+// What a web-view backend supplies to the shell services: native dialogs, notifications,
+// the default browser and printing. Results arrive through callbacks on the UI thread.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nirva {
+
+struct FileFilter {
+  std::string name;
+  std::vector<std::string> extensions;
+};
+
+struct OpenDialogOptions {
+  bool multiple = false;
+  std::vector<FileFilter> filters;
+};
+
+struct SaveDialogOptions {
+  std::string defaultPath;  // a proposed file name, or a path
+  std::vector<FileFilter> filters;
+};
+
+enum class MessageKind { Info, Warning, Error };
+
+struct MessageDialogOptions {
+  std::string message;
+  std::string title;
+  MessageKind kind = MessageKind::Info;
+  std::string okLabel;
+  std::optional<std::string> cancelLabel;
+};
+
+class ShellPlatform {
+ public:
+  virtual ~ShellPlatform() = default;
+
+  // Absolute paths in the dialog's order; empty when cancelled.
+  virtual void showOpenDialog(const OpenDialogOptions& options,
+                              std::function<void(std::vector<std::string>)> done) = 0;
+  virtual void showSaveDialog(const SaveDialogOptions& options,
+                              std::function<void(std::optional<std::string>)> done) = 0;
+  // True when the OK button was pressed; any other way of closing is the cancel answer.
+  virtual void showMessageDialog(const MessageDialogOptions& options,
+                                 std::function<void(bool okPressed)> done) = 0;
+
+  virtual bool notificationsAvailable() = 0;
+  // Empty on success, otherwise the error text.
+  virtual std::optional<std::string> sendNotification(const std::string& title,
+                                                      const std::string& body) = 0;
+  // Called only with addresses that passed the allow-list.
+  virtual std::optional<std::string> openInBrowser(const std::string& url) = 0;
+  virtual void printPage(std::function<void()> done) = 0;
+};
+
+}  // namespace nirva

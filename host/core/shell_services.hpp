@@ -1,0 +1,42 @@
+#pragma once
+// The shell services behind the bridge: dialogs, file access, notifications, the URL opener
+// and printing. Each checks its arguments and its permission before touching the platform.
+
+#include "command_router.hpp"
+#include "file_access.hpp"
+#include "shell_platform.hpp"
+
+namespace nirva {
+
+// Answers that tests queue in place of a person at the dialogs; only in the test build.
+struct DialogPresets;
+
+class ShellServices {
+ public:
+  ShellServices(ShellPlatform& platform, FileAccess& files);
+  ~ShellServices();
+  ShellServices(const ShellServices&) = delete;
+  ShellServices& operator=(const ShellServices&) = delete;
+
+  void registerInto(CommandRouter& router);
+
+ private:
+  void openDialog(const nlohmann::json& args, Respond respond);
+  void saveDialog(const nlohmann::json& args, Respond respond);
+  void messageDialog(const nlohmann::json& args, Respond respond);
+  void openFile(const nlohmann::json& args, Respond respond);
+  void closeFile(const nlohmann::json& args, Respond respond);
+  void sendNotification(const nlohmann::json& args, Respond respond);
+  void openUrl(const nlohmann::json& args, Respond respond);
+  void presetDialog(const nlohmann::json& args, Respond respond);
+
+  ShellPlatform& platform_;
+  FileAccess& files_;
+  std::unique_ptr<DialogPresets> presets_;
+};
+
+// Texts the page sees from the notification permission mapping.
+inline constexpr const char* kPermissionGranted = "granted";
+inline constexpr const char* kPermissionDenied = "denied";
+
+}  // namespace nirva

@@ -1,0 +1,137 @@
+#include "desktop_app.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "application_commands.hpp"
+#include "asset_table.hpp"
+#include "product.hpp"
+
+namespace nirva::gtk {
+namespace {
+
+std::string userDir(const char* base) {
+  return std::string(base) + "/" + std::string(product::kBundleId);
+}
+
+void reportPainted() {
+#ifdef NIRVA_REPORT_PAINTED
+  auto now = std::chrono::system_clock::now().time_since_epoch();
+  std::fprintf(
+      stderr, "nirva-desktop: painted at %lld ns\n",
+      static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+  std::fflush(stderr);
+#endif
+}
+
+}  // namespace
+
+DesktopApp::DesktopApp(LaunchOptions options) : options_(options), scheme_(packedAssets(), files_) {
+  registerApplicationCommands(commands_);
+  createContext();
+  bridge_ = std::make_unique<BridgeChannel>(router_, &reportPainted);
+  createWindow();
+  platform_ = std::make_unique<GtkPlatform>(GTK_WINDOW(window_), view_);
+  services_ = std::make_unique<ShellServices>(*platform_, files_);
+  services_->registerInto(router_);
+  guard_ = std::make_unique<PageGuard>(view_, GTK_WINDOW(window_), router_);
+  if (!packedAssets().find("/index.html")) {
+    throw std::runtime_error("the packed front end has no /index.html");
+  }
+  webkit_web_view_load_uri(view_, std::string(product::kStartUrl).c_str());
+}
+
+DesktopApp::~DesktopApp() {
+  guard_.reset();
+  if (window_) gtk_widget_destroy(window_);
+}
+
+void DesktopApp::createContext() {
+  // The page's storage (CV autosave and the like) lives in folders named after the bundle id.
+  GObjectRef<WebKitWebsiteDataManager> data(WEBKIT_WEBSITE_DATA_MANAGER(
+      g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory",
+                   userDir(g_get_user_data_dir()).c_str(), "base-cache-directory",
+                   userDir(g_get_user_cache_dir()).c_str(), nullptr)));
+  context_ = GObjectRef<WebKitWebContext>(WEBKIT_WEB_CONTEXT(
+      g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data.get(), nullptr)));
+  if (!context_) throw std::runtime_error("cannot create the web context");
+  webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  scheme_.registerOn(context_.get());
+  PageGuard::connectNotificationPermissions(context_.get());
+#ifdef NIRVA_TEST_BUILD
+  if (options_.automation) enableAutomation();
+#endif
+}
+
+void DesktopApp::createWindow() {
+  namespace wr = window_record;
+  WebKitSettings* settings = webkit_settings_new();
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+  // Software rendering: the page is a document UI, and GL costs about 80 MB in the web process.
+  webkit_settings_set_hardware_acceleration_policy(settings,
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+#ifdef NIRVA_TEST_BUILD
+  webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
+#endif
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
+                                       "user-content-manager", bridge_->contentManager(),
+                                       "settings", settings, "is-controlled-by-automation",
+                                       options_.automation ? TRUE : FALSE, nullptr));
+  g_object_unref(settings);
+
+  window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWindow* window = GTK_WINDOW(window_);
+  gtk_window_set_title(window, std::string(wr::kTitle).c_str());
+  gtk_window_set_role(window, std::string(wr::kLabel).c_str());
+  gtk_window_set_default_size(window, wr::kWidth, wr::kHeight);
+  GdkGeometry minimum{};
+  minimum.min_width = wr::kMinWidth;
+  minimum.min_height = wr::kMinHeight;
+  gtk_window_set_geometry_hints(window, nullptr, &minimum, GDK_HINT_MIN_SIZE);
+  gtk_window_set_position(window, wr::kCentred ? GTK_WIN_POS_CENTER : GTK_WIN_POS_NONE);
+  gtk_window_set_resizable(window, wr::kResizable);
+  gtk_window_set_decorated(window, wr::kDecorated);
+  gtk_window_set_accept_focus(window, wr::kFocused);
+  gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view_));
+
+  g_signal_connect(window_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
+                     static_cast<DesktopApp*>(self)->window_ = nullptr;
+                     gtk_main_quit();
+                   }),
+                   this);
+  // The page (or a WebDriver session ending) asks to close: the application ends.
+  g_signal_connect_swapped(view_, "close", G_CALLBACK(gtk_widget_destroy), window_);
+
+  gtk_widget_show_all(window_);
+  gtk_widget_grab_focus(GTK_WIDGET(view_));
+  gtk_window_present(window);
+}
+
+void DesktopApp::run() { gtk_main(); }
+
+void DesktopApp::enableAutomation() {
+#ifdef NIRVA_TEST_BUILD
+  webkit_web_context_set_automation_allowed(context_.get(), TRUE);
+  g_signal_connect(
+      context_.get(), "automation-started",
+      G_CALLBACK(+[](WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
+        WebKitApplicationInfo* info = webkit_application_info_new();
+        webkit_application_info_set_name(info, std::string(product::kExecutableName).c_str());
+        webkit_application_info_set_version(info, product::kVersionMajor, product::kVersionMinor,
+                                            product::kVersionMicro);
+        webkit_automation_session_set_application_info(session, info);
+        webkit_application_info_unref(info);
+        g_signal_connect(session, "create-web-view",
+                         G_CALLBACK(+[](WebKitAutomationSession*, gpointer app) -> WebKitWebView* {
+                           return static_cast<DesktopApp*>(app)->view_;
+                         }),
+                         self);
+      }),
+      this);
+#endif
+}
+
+}  // namespace nirva::gtk
