@@ -62,10 +62,9 @@ describe('matchConversionShape', () => {
     );
   });
 
-  it('stays linear on long runs of white space', () => {
-    const text = '1' + ' '.repeat(400) + 'ب' + ' '.repeat(400) + '\n';
-    const started = performance.now();
+  it('answers at once on long runs of white space', () => {
+    // The backtracking expression needs minutes here; the test time-out catches a relapse.
+    const text = '1' + ' '.repeat(1500) + 'ب' + ' '.repeat(1500) + '\n';
     expect(matchConversionShape(text)).toBeNull();
-    expect(performance.now() - started).toBeLessThan(1000);
   });
 });

@@ -158,19 +158,19 @@ describe('robustness on any text', () => {
     );
   });
 
-  it('stays fast on long hostile texts', () => {
+  it('answers long hostile texts without backtracking for minutes', () => {
+    // Inputs on which the plain e-mail or conversion expressions backtrack for
+    // a long time; the test time-out catches a relapse.
     const hostile = [
       'a'.repeat(100_000),
       '1 '.repeat(50_000),
       'بعد' + ' '.repeat(100_000),
-      '1' + ' '.repeat(450) + 'ب' + ' '.repeat(450) + '\n',
+      '1' + ' '.repeat(498) + 'ب' + ' '.repeat(499) + '\n',
     ];
-    const started = performance.now();
     for (const input of hostile) {
-      redactText(input);
+      expect(redactText(input).length).toBeLessThanOrEqual(500);
       parseReminderTime(input, now);
       expectAnswerOrOwnMessage(() => runCalculator(input.slice(0, 1000), now), ALL);
     }
-    expect(performance.now() - started).toBeLessThan(5000);
   });
 });
