@@ -14,6 +14,7 @@ echo "== host unit tests"
 
 echo "== front-end unit tests"
 npx vitest run --config vitest.config.ts
+bash scripts/test-timezones.sh
 
 echo "== end-to-end tests (Chromium page and desktop window)"
 xvfb-run -a -s "-screen 0 1920x1080x24" npx vitest run --config vitest.e2e.config.ts --passWithNoTests
