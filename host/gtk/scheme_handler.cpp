@@ -4,8 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "bridge_requests.hpp"
-#include "content_policy.hpp"
+#include "app_scheme.hpp"
 #include "gobject_ref.hpp"
 #include "product.hpp"
 
@@ -22,27 +21,23 @@ GBytes* bytesOwning(std::string&& data) {
       owned.release());
 }
 
-void finish(WebKitURISchemeRequest* request, int status, std::string_view contentType,
-            GBytes* body) {
+void finish(WebKitURISchemeRequest* request, SchemeResponse&& answer) {
+  GBytes* body = bytesOwning(std::move(answer.body));
   GObjectRef<GInputStream> stream(g_memory_input_stream_new_from_bytes(body));
   GObjectRef<WebKitURISchemeResponse> response(
       webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(g_bytes_get_size(body))));
   g_bytes_unref(body);
-  webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(status), nullptr);
+  webkit_uri_scheme_response_set_status(response.get(), static_cast<guint>(answer.status), nullptr);
   // WebKit takes a bare MIME type here; the charset goes in the header.
-  std::string mime(contentType.substr(0, contentType.find(';')));
+  std::string mime = answer.contentType.substr(0, answer.contentType.find(';'));
   webkit_uri_scheme_response_set_content_type(response.get(), mime.c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  soup_message_headers_append(headers, "Content-Type", std::string(contentType).c_str());
-  soup_message_headers_append(headers, "Content-Security-Policy", contentSecurityPolicy().c_str());
-  soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
-  soup_message_headers_append(headers, "Cache-Control", "no-store");
+  soup_message_headers_append(headers, "Content-Type", answer.contentType.c_str());
+  for (const auto& [name, value] : answer.headers) {
+    soup_message_headers_append(headers, name.c_str(), value.c_str());
+  }
   webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes the headers
   webkit_uri_scheme_request_finish_with_response(request, response.get());
-}
-
-void finishText(WebKitURISchemeRequest* request, int status, std::string text) {
-  finish(request, status, "text/plain; charset=utf-8", bytesOwning(std::move(text)));
 }
 
 std::string readBody(WebKitURISchemeRequest* request) {
@@ -74,30 +69,10 @@ void SchemeHandler::onRequest(WebKitURISchemeRequest* request, gpointer self) {
 }
 
 void SchemeHandler::serve(WebKitURISchemeRequest* request) {
-  std::string_view uri = webkit_uri_scheme_request_get_uri(request);
-  const std::string origin(product::kOrigin);
-  // Another host of our scheme is not our page; nothing is served there.
-  if (!uri.starts_with(origin) || (uri.size() > origin.size() && uri[origin.size()] != '/')) {
-    return finishText(request, 404, "not found");
-  }
-  std::string_view target = uri.substr(origin.size());
-  if (auto hash = target.find('#'); hash != std::string_view::npos) target = target.substr(0, hash);
-  std::string_view path = target.substr(0, target.find('?'));
-
-  if (path.starts_with(kBridgePathPrefix)) {
-    const char* method = webkit_uri_scheme_request_get_http_method(request);
-    BridgeResponse response =
-        handleBridgeRequest(files_, method ? method : "GET", target, readBody(request));
-    return finish(request, response.status, response.contentType,
-                  bytesOwning(std::move(response.body)));
-  }
-
-  std::string assetPath = percentDecode(path.empty() || path == "/" ? "/index.html" : path);
-  auto asset = assets_.find(assetPath);
-  if (!asset) return finishText(request, 404, "not found: " + assetPath);
-  auto bytes = decompress(*asset);
-  if (!bytes) return finishText(request, 500, "damaged packed file: " + assetPath);
-  finish(request, 200, asset->contentType, bytesOwning(std::move(*bytes)));
+  const char* method = webkit_uri_scheme_request_get_http_method(request);
+  const char* uri = webkit_uri_scheme_request_get_uri(request);
+  finish(request, respondToAppRequest(assets_, files_, method ? method : "GET", uri ? uri : "",
+                                      readBody(request)));
 }
 
 }  // namespace nirva::gtk

@@ -1,0 +1,202 @@
+#include "shell_services.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace nirva {
+namespace {
+
+using nlohmann::json;
+
+// Answers dialogs from fields the test sets, and records what it was asked.
+class FakePlatform final : public ShellPlatform {
+ public:
+  std::vector<std::string> openAnswer;
+  std::optional<std::string> saveAnswer;
+  bool okAnswer = true;
+  bool notifications = false;
+  std::optional<OpenDialogOptions> lastOpen;
+  std::optional<SaveDialogOptions> lastSave;
+  std::optional<MessageDialogOptions> lastMessage;
+  std::vector<std::string> opened;
+  int prints = 0;
+
+  void showOpenDialog(const OpenDialogOptions& o,
+                      std::function<void(std::vector<std::string>)> done) override {
+    lastOpen = o;
+    done(openAnswer);
+  }
+  void showSaveDialog(const SaveDialogOptions& o,
+                      std::function<void(std::optional<std::string>)> done) override {
+    lastSave = o;
+    done(saveAnswer);
+  }
+  void showMessageDialog(const MessageDialogOptions& o, std::function<void(bool)> done) override {
+    lastMessage = o;
+    done(okAnswer);
+  }
+  bool notificationsAvailable() override { return notifications; }
+  std::optional<std::string> sendNotification(const std::string&, const std::string&) override {
+    return notifications ? std::nullopt : std::optional<std::string>("no service");
+  }
+  std::optional<std::string> openInBrowser(const std::string& url) override {
+    opened.push_back(url);
+    return std::nullopt;
+  }
+  void printPage(std::function<void()> done) override {
+    ++prints;
+    done();
+  }
+};
+
+class ShellServicesTest : public ::testing::Test {
+ protected:
+  ShellServicesTest() {
+    commands.add("agent_load", [this](const json&) {
+      ++appCalls;
+      return Reply::ok("");
+    });
+    services.registerInto(router);
+  }
+
+  Reply call(const std::string& name, const json& args = json::object()) {
+    std::optional<Reply> answer;
+    int answers = 0;
+    router.dispatch(name, args, [&](Reply r) {
+      ++answers;
+      answer = std::move(r);
+    });
+    EXPECT_EQ(answers, 1) << name << " must answer exactly once";
+    return answer.value_or(Reply::fail("no answer"));
+  }
+
+  CommandTable commands;
+  CommandRouter router{commands};
+  FakePlatform platform;
+  FileScope scope;
+  FileAccess files{scope};
+  ShellServices services{platform, files};
+  int appCalls = 0;
+};
+
+TEST_F(ShellServicesTest, RoutesByExactNameAndRefusesUnknownNames) {
+  EXPECT_EQ(call("agent_load").value, "");
+  EXPECT_EQ(appCalls, 1);
+  for (const char* name : {"agent_laod", "dialog_Open", "print ", "", "test_preset_dialogs"}) {
+    Reply r = call(name);
+    ASSERT_TRUE(r.failed()) << name;
+    EXPECT_EQ(*r.error, commandNotFoundMessage(name));
+  }
+  EXPECT_EQ(appCalls, 1);
+  EXPECT_FALSE(platform.lastOpen);
+  EXPECT_THROW(router.add("agent_load", {}), std::logic_error);
+  EXPECT_THROW(router.add("print", {}), std::logic_error);
+}
+
+TEST_F(ShellServicesTest, OpenDialogGrantsReadingOfTheChosenFilesOnly) {
+  platform.openAnswer = {"/docs/a.pdf", "/docs/b.png"};
+  Reply r =
+      call("dialog_open", {{"multiple", true},
+                           {"directory", false},
+                           {"filters", {{{"name", "PDF / صور"}, {"extensions", {"pdf", "png"}}}}}});
+  EXPECT_EQ(r.value, json({"/docs/a.pdf", "/docs/b.png"}));
+  ASSERT_TRUE(platform.lastOpen);
+  EXPECT_TRUE(platform.lastOpen->multiple);
+  ASSERT_EQ(platform.lastOpen->filters.size(), 1u);
+  EXPECT_EQ(platform.lastOpen->filters[0].name, "PDF / صور");
+  EXPECT_FALSE(scope.check("/docs/a.pdf", FileAccessKind::Read));
+  EXPECT_FALSE(scope.check("/docs/b.png", FileAccessKind::Read));
+  EXPECT_TRUE(scope.check("/docs/a.pdf", FileAccessKind::Write));
+  EXPECT_TRUE(scope.check("/docs/c.pdf", FileAccessKind::Read));
+
+  platform.openAnswer = {"/docs/one.json"};
+  EXPECT_EQ(call("dialog_open", {{"multiple", false}}).value, "/docs/one.json");
+  platform.openAnswer = {};
+  EXPECT_TRUE(call("dialog_open").value.is_null());
+}
+
+TEST_F(ShellServicesTest, SaveDialogGrantsWritingOfTheChosenPath) {
+  platform.saveAnswer = "/out/nirva-cv-2025-01-01.json";
+  Reply r = call("dialog_save", {{"defaultPath", "nirva-cv-2025-01-01.json"},
+                                 {"filters", {{{"name", "JSON"}, {"extensions", {"json"}}}}}});
+  EXPECT_EQ(r.value, "/out/nirva-cv-2025-01-01.json");
+  EXPECT_EQ(platform.lastSave->defaultPath, "nirva-cv-2025-01-01.json");
+  EXPECT_FALSE(scope.check("/out/nirva-cv-2025-01-01.json", FileAccessKind::Write));
+  platform.saveAnswer.reset();
+  EXPECT_TRUE(call("dialog_save", {{"defaultPath", "x.txt"}}).value.is_null());
+}
+
+TEST_F(ShellServicesTest, MessageDialogAnswersThePressedLabel) {
+  json question = {{"message", "مسح كل بيانات السيرة من هذا الجهاز؟"},
+                   {"title", "نيرفا للكمبيوتر"},
+                   {"kind", "warning"},
+                   {"okLabel", "نعم"},
+                   {"cancelLabel", "إلغاء"}};
+  EXPECT_EQ(call("dialog_message", question).value, "نعم");
+  EXPECT_EQ(platform.lastMessage->kind, MessageKind::Warning);
+  EXPECT_EQ(platform.lastMessage->title, "نيرفا للكمبيوتر");
+  platform.okAnswer = false;
+  EXPECT_EQ(call("dialog_message", question).value, "إلغاء");
+}
+
+TEST_F(ShellServicesTest, MalformedArgumentsAreRefusedBeforeAnyDialog) {
+  const std::pair<const char*, json> cases[] = {
+      {"dialog_open", {{"multiple", "yes"}}},
+      {"dialog_open", {{"directory", true}}},
+      {"dialog_open", {{"filters", {{{"extensions", {"pdf"}}}}}}},
+      {"dialog_open", json::array()},
+      {"dialog_message", {{"title", "x"}}},
+      {"dialog_message", {{"message", "x"}, {"kind", "loud"}}},
+      {"fs_open", {{"path", "/x"}}},
+      {"fs_close", {{"handle", "one"}}},
+      {"opener_open_url", json::object()},
+      {"notification_send", {{"body", "x"}}},
+  };
+  for (const auto& [name, args] : cases) {
+    Reply r = call(name, args);
+    ASSERT_TRUE(r.failed()) << name << " " << args;
+    EXPECT_TRUE(r.error->starts_with(std::string("invalid args for command ") + name)) << *r.error;
+  }
+  EXPECT_FALSE(platform.lastOpen);
+  EXPECT_FALSE(platform.lastMessage);
+}
+
+TEST_F(ShellServicesTest, OpenerChecksTheAllowListBeforeTheBrowser) {
+  Reply refused = call("opener_open_url", {{"url", "https://example.org/"}});
+  EXPECT_EQ(*refused.error, "not allowed to open url https://example.org/");
+  EXPECT_TRUE(platform.opened.empty());
+  EXPECT_FALSE(call("opener_open_url", {{"url", "https://nirva.example/news"}}).failed());
+  EXPECT_EQ(platform.opened, std::vector<std::string>{"https://nirva.example/news"});
+}
+
+TEST_F(ShellServicesTest, FileOperationsOutsideTheChosenPathsNameThePath) {
+  Reply r =
+      call("fs_open", {{"path", "/tmp/not-chosen.txt"}, {"write", true}, {"createNew", true}});
+  EXPECT_EQ(*r.error, "forbidden path: /tmp/not-chosen.txt");
+  EXPECT_EQ(*call("fs_close", {{"handle", 3}}).error, "unknown file handle 3");
+}
+
+TEST_F(ShellServicesTest, NotificationPermissionFollowsTheService) {
+  EXPECT_EQ(call("notification_is_permission_granted").value, false);
+  EXPECT_EQ(call("notification_request_permission").value, "denied");
+  EXPECT_EQ(*call("notification_send", {{"title", "تذكير"}, {"body", "x"}}).error, "no service");
+  platform.notifications = true;
+  EXPECT_EQ(call("notification_is_permission_granted").value, true);
+  EXPECT_EQ(call("notification_request_permission").value, "granted");
+  EXPECT_FALSE(call("notification_send", {{"title", "تذكير"}}).failed());
+  EXPECT_FALSE(call("print").failed());
+  EXPECT_EQ(platform.prints, 1);
+}
+
+#ifdef NIRVA_TEST_BUILD
+TEST_F(ShellServicesTest, TestBuildPresetsAnswerTheNextDialogInsteadOfAPerson) {
+  EXPECT_FALSE(call("test_preset_dialog", {{"open", {"/p/a.pdf"}}}).failed());
+  EXPECT_EQ(call("dialog_open").value, "/p/a.pdf");
+  EXPECT_FALSE(platform.lastOpen);
+  EXPECT_FALSE(scope.check("/p/a.pdf", FileAccessKind::Read));
+}
+#endif
+
+}  // namespace
+}  // namespace nirva
