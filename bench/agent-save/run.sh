@@ -9,9 +9,11 @@ cmake --build build/host --target nirva_agent_save_bench >/dev/null
 build/host/nirva_agent_save_bench "$@"
 
 echo
-if [[ -f e2e/desktop/harness.ts && -f bench/agent-save/bridge.bench.ts ]]; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" \
-    npx vitest run --config bench/agent-save/vitest.bench.config.ts --reporter=dot
+binary=${NIRVA_DESKTOP_BINARY:-build/host/nirva-desktop}
+if [[ -x $binary ]]; then
+  NIRVA_DESKTOP_BINARY=$binary xvfb-run -a -s "-screen 0 1280x1024x24" \
+    npx vitest run --config bench/agent-save/vitest.config.ts --silent=false --reporter=dot
 else
-  echo "(end-to-end figures need the desktop harness, e2e/desktop/harness.ts)"
+  echo "(end-to-end figures need the test build of $binary: bash scripts/build.sh with"
+  echo " CMAKE_EXTRA_ARGS=-DNIRVA_TEST_BUILD=ON, or NIRVA_DESKTOP_BINARY=...)"
 fi
