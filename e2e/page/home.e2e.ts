@@ -262,6 +262,22 @@ describe('layout and theme', () => {
     expect(await p.evaluate(() => 'sameDocument' in window)).toBe(true);
   });
 
+  // The page headings keep the display font's regular face; the UA's bold must not leak in.
+  it.each([
+    ['', HOME_TITLE, '36px', '40px'],
+    ['#pdf', 'استوديو PDF', '30px', '36px'],
+    ['#cv', 'منشئ السيرة الذاتية', '30px', '36px'],
+  ])('heading at "%s" is %s in the regular display face', async (fragment, name, size, line) => {
+    const p = await openAt(fragment);
+    const heading = p.getByRole('heading', { level: 1, name });
+    await heading.waitFor();
+    const look = await heading.evaluate((element) => {
+      const style = getComputedStyle(element);
+      return [style.fontFamily, style.fontSize, style.lineHeight, style.fontWeight];
+    });
+    expect(look).toEqual(['Amiri, "IBM Plex Sans Arabic", serif', size, line, '400']);
+  });
+
   it('uses the packed Arabic fonts', async () => {
     const p = await openAt('');
     await homeHeading(p).waitFor();
@@ -269,7 +285,7 @@ describe('layout and theme', () => {
       await document.fonts.ready;
       return {
         body: document.fonts.check('400 16px "IBM Plex Sans Arabic"', 'نيرفا'),
-        display: document.fonts.check('700 36px "Amiri"', 'نيرفا'),
+        display: document.fonts.check('400 36px "Amiri"', 'نيرفا'),
       };
     });
     expect(loaded).toEqual({ body: true, display: true });
