@@ -45,6 +45,12 @@ describe('validateToolCall', () => {
     ['quran surah "2"', { tool: 'quran', args: { surah: '2' } }],
     ['quran surah 115', { tool: 'quran', args: { surah: 115 } }],
     ['blank text', { tool: 'add_note', args: { text: ' \t\u00a0\u3000\n' } }],
+    ['a byte-order mark alone', { tool: 'add_note', args: { text: '\ufeff \ufeff' } }],
+    // A backtracking trim takes minutes here; the test time-out catches a relapse.
+    [
+      'a long run of inner spaces',
+      { tool: 'add_note', args: { text: 'a' + ' '.repeat(200_000) + 'b' } },
+    ],
     ['501 characters', { tool: 'add_note', args: { text: 'ب'.repeat(501) } }],
     ['501 astral characters', { tool: 'add_note', args: { text: '😀'.repeat(501) } }],
     ['optional text given as null', { tool: 'weather', args: { city: null } }],
@@ -82,7 +88,7 @@ describe('validateToolCall', () => {
     ],
     [
       'surrounding white space',
-      { tool: 'add_note', args: { text: '\u2003 شاي \u0085\n' } },
+      { tool: 'add_note', args: { text: '\ufeff\u2003 شاي \u0085\n' } },
       { text: 'شاي' },
     ],
     [

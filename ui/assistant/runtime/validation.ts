@@ -2,15 +2,21 @@
 // bounded-text rule and the error that lists every problem as JSON text.
 import { z } from 'zod';
 
-const EDGE_WHITE_SPACE = /^\p{White_Space}+|\p{White_Space}+$/gu;
+// Every such character lies in the Basic Multilingual Plane, so testing one
+// UTF-16 unit at a time is exact.
+const BLANK = /[\p{White_Space}\uFEFF]/u;
 
 /**
  * Removes Unicode white space (spaces, tabs, line breaks, no-break and other
- * space separators, NEL) from both ends. Unlike String.prototype.trim it keeps
- * U+FEFF, which is not white space.
+ * space separators, NEL) and the zero-width no-break space U+FEFF from both
+ * ends. Scans from each end, so long inner runs of spaces cost linear time.
  */
 export function trimWhiteSpace(text: string): string {
-  return text.replace(EDGE_WHITE_SPACE, '');
+  let start = 0;
+  let end = text.length;
+  while (start < end && BLANK.test(text.charAt(start))) start += 1;
+  while (end > start && BLANK.test(text.charAt(end - 1))) end -= 1;
+  return text.slice(start, end);
 }
 
 /** 1 to 500 characters after trimming; zod counts code points. */
