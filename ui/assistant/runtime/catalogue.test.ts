@@ -76,7 +76,7 @@ describe('catalogue counts', () => {
     expect(surahRows).toHaveLength(114);
     expect(surahRows.reduce((sum, row) => sum + row.count, 0)).toBe(6236);
     expect(surahRows[0]?.name).toBe('سُورَةُ ٱلْفَاتِحَةِ');
-    expect(surahRows[113]?.name).toBe('سُورَةُ النَّاسِ');
+    expect(surahRows[113]?.name).toBe('سُورَةُ النَّاسِ');
     expect(Math.max(...surahRows.map((row) => row.count))).toBe(286);
     expect(surahRows.filter((row) => row.count === 3).map((row) => row.number)).toEqual([
       103, 108, 110,
