@@ -19,10 +19,25 @@ describe('splitCompound', () => {
     ['ثم افتح الحاسبة', ['ثم افتح الحاسبة']],
     // Matches do not overlap: the second "ثم" has no white space of its own before it.
     ['افتح الحاسبة ثم ثم احسب ٢+٣', ['افتح الحاسبة ثم ثم احسب ٢+٣']],
+    // The verb is read in the normal form: hamza, marks and tatweel do not hide it.
+    ['اكتب خبز وأضف ملاحظة حليب', ['اكتب خبز', 'أضف ملاحظة حليب']],
+    ['افتح الحاسبة ثم  ـَافتح القران', ['افتح الحاسبة', 'ـَافتح القران']],
+    // A verb at the very end has no white space after it once trimmed.
+    ['احسب ١+١ و افتح ', ['احسب ١+١ و افتح']],
     ['', []],
     ['   ', []],
   ])('%j', (text, parts) => {
     expect(splitCompound(text)).toEqual(parts);
+  });
+
+  it('splits long pasted texts without rescanning them per connector', () => {
+    // Each of these took minutes when every white-space position or every
+    // connector looked at the whole rest of the text; the time-out catches a relapse.
+    expect(splitCompound('a' + ' '.repeat(200_000) + 'b')).toEqual([
+      'a' + ' '.repeat(200_000) + 'b',
+    ]);
+    expect(splitCompound(' و'.repeat(100_000))).toEqual([' و'.repeat(100_000).trim()]);
+    expect(splitCompound('اكتب خبز ثم '.repeat(20_000))).toHaveLength(12);
   });
 
   it('keeps the first 12 parts', () => {

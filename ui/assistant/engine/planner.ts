@@ -9,9 +9,15 @@ import { normalizeRequest } from './normalize';
 export const MAX_PARTS = 12;
 const SUGGESTION_QUESTION_LENGTH = 450;
 
-const CONNECTOR = /\s+(?:ثم|بعدين|وبعدين|وبعدها|وبعد كذا)\s+|\s+و/g;
+// A connector match always starts where a white-space run starts (its "\s+"
+// can reach back to there), so other positions inside the run are skipped
+// instead of rescanning the run from each of them.
+const CONNECTOR = /(?<!\s)\s+(?:ثم|بعدين|وبعدين|وبعدها|وبعد كذا)\s+|(?<!\s)\s+و/g;
 const COMMAND_VERB =
   /^(?:احذف|امسح|افتح|احسب|حل|ذكرني|تذكر|اضف|اكتب|سجل|اسال|ابحث|دور|غير|اعرض|انس|انسى|كمل|تابع|شغل|ودني|وديني|خذني|وش|كيف|كم|حول|خصم|العب)\s/;
+/** Longer than any command verb with the white space after it. */
+const VERB_WINDOW = 8;
+const WHITE_SPACE = /\s/;
 const QUESTION_OPENER = /^(كم|ما|ماذا|من|لماذا|كيف|هل|اشرح|وش معنى|وش هو|وش هي)\s/;
 
 export type Confidence = 1 | 0.8 | 0.25;
@@ -37,13 +43,43 @@ export interface PlanContext {
   readonly city?: string | null;
 }
 
+/**
+ * Tells whether the normal form of the text from a position to the end begins
+ * with a command verb. The normal form maps or drops single characters and
+ * then trims, so the text is mapped once (white space kept) and each position
+ * reads a short slice of it instead of normalising the whole tail again.
+ */
+function commandVerbReader(text: string): (position: number) => boolean {
+  const mappedUnits = new Map<string, string>();
+  let mapped = '';
+  const offsets: number[] = [];
+  for (let i = 0; i < text.length; i += 1) {
+    offsets.push(mapped.length);
+    const unit = text.charAt(i);
+    let normal = mappedUnits.get(unit);
+    if (normal === undefined) {
+      normal = WHITE_SPACE.test(unit) ? unit : normalizeRequest(unit);
+      mappedUnits.set(unit, normal);
+    }
+    mapped += normal;
+  }
+  const end = mapped.trimEnd().length;
+  return (position) => {
+    let from = offsets[position] ?? mapped.length;
+    while (from < end && WHITE_SPACE.test(mapped.charAt(from))) from += 1;
+    return COMMAND_VERB.test(mapped.slice(from, Math.min(from + VERB_WINDOW, end)));
+  };
+}
+
 /** Up to 12 non-empty parts; commas and line breaks alone never cut. */
 export function splitCompound(text: string): string[] {
   const parts: string[] = [];
   let start = 0;
+  let beginsWithVerb: ((position: number) => boolean) | undefined;
   for (const match of text.matchAll(CONNECTOR)) {
     const after = match.index + match[0].length;
-    if (COMMAND_VERB.test(normalizeRequest(text.slice(after)))) {
+    beginsWithVerb ??= commandVerbReader(text);
+    if (beginsWithVerb(after)) {
       parts.push(trimWhiteSpace(text.slice(start, match.index)));
       start = after;
     }
