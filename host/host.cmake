@@ -62,7 +62,17 @@ if(NIRVA_REPORT_PAINTED)
   target_compile_definitions(nirva_gtk PRIVATE NIRVA_REPORT_PAINTED=1)
 endif()
 
+# The web-process half of the file channel, loaded by WebKit from a folder beside the executable.
+pkg_check_modules(WEBKIT_EXTENSION REQUIRED IMPORTED_TARGET webkit2gtk-web-extension-4.1)
+add_library(nirva_file_channel MODULE gtk/web_extension/file_channel_extension.cpp)
+target_link_libraries(nirva_file_channel PRIVATE PkgConfig::WEBKIT_EXTENSION)
+target_compile_options(nirva_file_channel PRIVATE -Wall -Wextra)
+set_target_properties(nirva_file_channel PROPERTIES
+  LIBRARY_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/nirva-desktop-extensions"
+  CXX_VISIBILITY_PRESET hidden)
+
 add_executable(nirva-desktop gtk/main.cpp)
+add_dependencies(nirva-desktop nirva_file_channel)
 target_link_libraries(nirva-desktop PRIVATE nirva_gtk nirva_packed_assets)
 target_link_options(nirva-desktop PRIVATE -Wl,--as-needed -Wl,-O1)
 if(CMAKE_BUILD_TYPE STREQUAL "Release")

@@ -132,6 +132,36 @@ describe('the bridge', () => {
       ),
     ).rejects.toThrow(`forbidden path: ${path}`);
   });
+
+  it('writes a file chosen in the save dialog, whole or through create-new', async () => {
+    const path = join(desktop.home, 'saved.txt');
+    const fresh = join(desktop.home, 'fresh.txt');
+    await desktop.invoke('test_preset_dialog', { save: path });
+    expect(await desktop.invoke('dialog_save', { defaultPath: 'saved.txt' })).toEqual({
+      ok: true,
+      value: path,
+    });
+    await desktop.executeAsync(
+      `await window.__NIRVA_BRIDGE__.writeFile(arguments[0], new TextEncoder().encode('مرحبا'));`,
+      path,
+    );
+    expect(readFileSync(path, 'utf8')).toBe('مرحبا');
+
+    await desktop.invoke('test_preset_dialog', { save: fresh });
+    await desktop.invoke('dialog_save', { defaultPath: 'fresh.txt' });
+    const written = await desktop.executeAsync<string>(
+      `const b = window.__NIRVA_BRIDGE__;
+       const handle = await b.invoke('fs_open', { path: arguments[0], write: true, createNew: true });
+       await b.writeOpenFile(handle, new TextEncoder().encode('one,'));
+       await b.writeOpenFile(handle, new TextEncoder().encode('two'));
+       await b.invoke('fs_close', { handle });
+       try { await b.invoke('fs_open', { path: arguments[0], write: true, createNew: true }); return 'reopened'; }
+       catch (e) { return e.message; }`,
+      fresh,
+    );
+    expect(readFileSync(fresh, 'utf8')).toBe('one,two');
+    expect(written).toContain('File exists');
+  });
 });
 
 describe('the content policy', () => {

@@ -10,6 +10,12 @@ std::string_view bridgeScript() {
   const invokeHandler = handlers.nirva;
   const paintedHandler = handlers.nirvaPainted;
   const nativeFetch = window.fetch.bind(window);
+  // The host's file channel moves bytes straight between the file and the page; without it
+  // (no web-process extension) the bytes go through /__bridge/ requests instead.
+  const fileChannel = window.__nirvaFileChannel;
+  try {
+    delete window.__nirvaFileChannel;
+  } catch {}
   const ensureOk = async (response) => {
     if (!response.ok) throw new Error(await response.text());
     return response;
@@ -19,6 +25,12 @@ std::string_view bridgeScript() {
       cache: 'no-store',
       ...options,
     }).then(ensureOk);
+  const toBytes = (bytes) =>
+    bytes instanceof Uint8Array
+      ? bytes
+      : ArrayBuffer.isView(bytes)
+        ? new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.byteLength)
+        : new Uint8Array(bytes);
   const invoke = (command, args) => {
     if (typeof command !== 'string') {
       return Promise.reject(new Error('the command name must be a text'));
@@ -28,15 +40,27 @@ std::string_view bridgeScript() {
   const bridge = Object.freeze({
     invoke,
     readFile: (path) =>
-      send('read-file', { path: String(path) }, { method: 'GET' })
-        .then((r) => r.arrayBuffer())
-        .then((b) => new Uint8Array(b)),
+      fileChannel
+        ? invoke('fs_read_channel', { path: String(path) }).then((t) => fileChannel.read(t))
+        : send('read-file', { path: String(path) }, { method: 'GET' })
+            .then((r) => r.arrayBuffer())
+            .then((b) => new Uint8Array(b)),
     writeFile: (path, bytes) =>
-      send('write-file', { path: String(path) }, { method: 'POST', body: bytes }).then(() => undefined),
+      fileChannel
+        ? invoke('fs_write_channel', { path: String(path) }).then((t) => {
+            fileChannel.write(t, toBytes(bytes));
+          })
+        : send('write-file', { path: String(path) }, { method: 'POST', body: bytes }).then(
+            () => undefined,
+          ),
     writeOpenFile: (handle, bytes) =>
-      send('write-open-file', { handle: String(handle) }, { method: 'POST', body: bytes }).then(
-        () => undefined,
-      ),
+      fileChannel
+        ? invoke('fs_write_open_channel', { handle }).then((t) => {
+            fileChannel.write(t, toBytes(bytes));
+          })
+        : send('write-open-file', { handle: String(handle) }, { method: 'POST', body: bytes }).then(
+            () => undefined,
+          ),
     notifyPainted: () => {
       paintedHandler.postMessage(performance.now());
     },

@@ -1,5 +1,8 @@
 #include "file_access.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -74,6 +77,25 @@ Outcome FileAccess::close(std::int64_t handle) {
     return osError("close", "#" + std::to_string(handle), errno);
   }
   return std::nullopt;
+}
+
+Result<int> FileAccess::openDescriptor(std::string_view path, FileAccessKind kind) const {
+  if (auto refused = scope_.check(path, kind)) return Failure{*refused};
+  std::string p(path);
+  int flags = kind == FileAccessKind::Read ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
+  int fd = ::open(p.c_str(), flags | O_CLOEXEC, 0666);
+  if (fd < 0) return osError("open", path, errno);
+  return fd;
+}
+
+Result<int> FileAccess::duplicateHandle(std::int64_t handle) {
+  auto it = open_.find(handle);
+  if (it == open_.end()) return unknownHandle(handle);
+  if (std::fflush(it->second.get()) != 0)
+    return osError("write", "#" + std::to_string(handle), errno);
+  int fd = ::fcntl(::fileno(it->second.get()), F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) return osError("write", "#" + std::to_string(handle), errno);
+  return fd;
 }
 
 }  // namespace nirva

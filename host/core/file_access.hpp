@@ -25,6 +25,11 @@ class FileAccess {
   Outcome append(std::int64_t handle, std::string_view bytes);
   Outcome close(std::int64_t handle);
 
+  // A fresh descriptor for the page to read or write the file itself (write truncates or
+  // creates it), or one sharing the position of an open file; the caller closes it.
+  Result<int> openDescriptor(std::string_view path, FileAccessKind kind) const;
+  Result<int> duplicateHandle(std::int64_t handle);
+
   FileScope& scope() { return scope_; }
 
  private:

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "result.hpp"
+
 namespace nirva {
 
 struct FileFilter {
@@ -54,6 +56,10 @@ class ShellPlatform {
   // Called only with addresses that passed the allow-list.
   virtual std::optional<std::string> openInBrowser(const std::string& url) = 0;
   virtual void printPage(std::function<void()> done) = 0;
+
+  // Gives the page's file channel an open descriptor (always taken over, closed on failure)
+  // and answers the one-time token under which the page reaches it.
+  virtual Result<std::string> handOverFile(int fd) = 0;
 };
 
 }  // namespace nirva

@@ -93,6 +93,14 @@ void ShellServices::registerInto(CommandRouter& router) {
   router.add("dialog_message", bind("dialog_message", &ShellServices::messageDialog));
   router.add("fs_open", bind("fs_open", &ShellServices::openFile));
   router.add("fs_close", bind("fs_close", &ShellServices::closeFile));
+  router.add("fs_read_channel", checked("fs_read_channel", [this](const json& a, Respond r) {
+               fileChannel(a, r, FileAccessKind::Read);
+             }));
+  router.add("fs_write_channel", checked("fs_write_channel", [this](const json& a, Respond r) {
+               fileChannel(a, r, FileAccessKind::Write);
+             }));
+  router.add("fs_write_open_channel",
+             bind("fs_write_open_channel", &ShellServices::openFileChannel));
   router.add("notification_is_permission_granted", [this](const json&, Respond respond) {
     respond(Reply::ok(platform_.notificationsAvailable()));
   });
@@ -169,6 +177,26 @@ void ShellServices::openFile(const json& args, Respond respond) {
 
 void ShellServices::closeFile(const json& args, Respond respond) {
   respond(replyFrom(files_.close(required<std::int64_t>(args, "handle"))));
+}
+
+namespace {
+
+Reply handOver(ShellPlatform& platform, Result<int> fd) {
+  if (!fd.ok()) return Reply::fail(fd.failure().message);
+  auto token = platform.handOverFile(fd.value());
+  return token.ok() ? Reply::ok(token.value()) : Reply::fail(token.failure().message);
+}
+
+}  // namespace
+
+// The bytes of readFile/writeFile/writeOpenFile: checked here, then moved by the page itself.
+void ShellServices::fileChannel(const json& args, Respond respond, FileAccessKind kind) {
+  auto path = required<std::string>(args, "path");
+  respond(handOver(platform_, files_.openDescriptor(path, kind)));
+}
+
+void ShellServices::openFileChannel(const json& args, Respond respond) {
+  respond(handOver(platform_, files_.duplicateHandle(required<std::int64_t>(args, "handle"))));
 }
 
 void ShellServices::sendNotification(const json& args, Respond respond) {

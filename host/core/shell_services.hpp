@@ -26,6 +26,8 @@ class ShellServices {
   void messageDialog(const nlohmann::json& args, Respond respond);
   void openFile(const nlohmann::json& args, Respond respond);
   void closeFile(const nlohmann::json& args, Respond respond);
+  void fileChannel(const nlohmann::json& args, Respond respond, FileAccessKind kind);
+  void openFileChannel(const nlohmann::json& args, Respond respond);
   void sendNotification(const nlohmann::json& args, Respond respond);
   void openUrl(const nlohmann::json& args, Respond respond);
   void presetDialog(const nlohmann::json& args, Respond respond);

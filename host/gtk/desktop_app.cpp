@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -14,6 +15,15 @@ namespace {
 
 std::string userDir(const char* base) {
   return std::string(base) + "/" + std::string(product::kBundleId);
+}
+
+// The file channel (web_extension/) lives in a folder beside the executable.
+void useExtensionsBesideExecutable(WebKitWebContext* context, gpointer) {
+  std::unique_ptr<char, GFreeDeleter> self(g_file_read_link("/proc/self/exe", nullptr));
+  if (!self) return;
+  std::unique_ptr<char, GFreeDeleter> dir(g_path_get_dirname(self.get()));
+  std::string extensions = std::string(dir.get()) + "/nirva-desktop-extensions";
+  webkit_web_context_set_web_extensions_directory(context, extensions.c_str());
 }
 
 void reportPainted() {
@@ -59,6 +69,8 @@ void DesktopApp::createContext() {
   if (!context_) throw std::runtime_error("cannot create the web context");
   webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   scheme_.registerOn(context_.get());
+  g_signal_connect(context_.get(), "initialize-web-extensions",
+                   G_CALLBACK(&useExtensionsBesideExecutable), nullptr);
   PageGuard::connectNotificationPermissions(context_.get());
 #ifdef NIRVA_TEST_BUILD
   if (options_.automation) enableAutomation();

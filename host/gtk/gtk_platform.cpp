@@ -1,7 +1,12 @@
 #include "gtk_platform.hpp"
 
+#include <gio/gunixfdlist.h>
+#include <unistd.h>
+
+#include <array>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <utility>
 
 #include "desktop_notifications.hpp"
@@ -191,6 +196,28 @@ void GtkPlatform::printPage(std::function<void()> done) {
       },
       std::make_unique<Job>(Job{view_, window_, std::move(done)}).release(),
       +[](gpointer data) { std::unique_ptr<Job>(static_cast<Job*>(data)); });
+}
+
+Result<std::string> GtkPlatform::handOverFile(int fd) {
+  // Unguessable, so that nothing but the call that asked for it can use the descriptor.
+  std::random_device random;
+  std::string token;
+  for (int i = 0; i < 4; ++i) {
+    std::array<char, 9> chunk{};
+    std::snprintf(chunk.data(), chunk.size(), "%08x", random());
+    token += chunk.data();
+  }
+  GError* raw = nullptr;
+  GObjectRef<GUnixFDList> fds(g_unix_fd_list_new());
+  bool added = g_unix_fd_list_append(fds.get(), fd, &raw) >= 0;  // appends a duplicate
+  close(fd);
+  std::unique_ptr<GError, GErrorDeleter> error(raw);
+  if (!added) return Failure{std::string("cannot pass the file: ") + error->message};
+  // Sent on the same connection as the bridge reply, so it arrives before the page asks.
+  WebKitUserMessage* message = webkit_user_message_new_with_fd_list(
+      "nirva-file", g_variant_new("(s)", token.c_str()), fds.get());
+  webkit_web_view_send_message_to_page(view_, message, nullptr, nullptr, nullptr);
+  return token;
 }
 
 }  // namespace nirva::gtk

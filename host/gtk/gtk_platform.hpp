@@ -23,6 +23,7 @@ class GtkPlatform final : public ShellPlatform {
                                               const std::string& body) override;
   std::optional<std::string> openInBrowser(const std::string& url) override;
   void printPage(std::function<void()> done) override;
+  Result<std::string> handOverFile(int fd) override;
 
  private:
   GtkWindow* window_;

@@ -48,6 +48,11 @@ class FakePlatform final : public ShellPlatform {
     ++prints;
     done();
   }
+  Result<std::string> handOverFile(int fd) override {
+    handedOver.push_back(fd);
+    return std::string("token-") + std::to_string(handedOver.size());
+  }
+  std::vector<int> handedOver;
 };
 
 class ShellServicesTest : public ::testing::Test {
