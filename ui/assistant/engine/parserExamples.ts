@@ -4,6 +4,7 @@ import { buildSettings } from '../../config/buildSettings';
 import { HOUSE_GAME_ID, HOUSE_GAME_NAME_AR, HOUSE_SHELF_ID } from '../runtime/catalogue';
 import type { ToolName } from '../runtime/registry';
 import { phraseTable } from './intentTables';
+import { toLatinDigits } from './normalize';
 
 export interface ParserExample {
   readonly text: string;
@@ -14,12 +15,6 @@ export interface ParserExample {
 
 /** Any address that passes the open_url rule, expected back unchanged. */
 export const EXAMPLE_HTTPS_ADDRESS = `${buildSettings.webEditionOrigin}/tools`;
-
-const LATIN_DIGITS: Readonly<Record<string, string>> = Object.fromEntries(
-  [...'٠١٢٣٤٥٦٧٨٩'].map((digit, value) => [digit, String(value)]),
-);
-const latin = (text: string): string =>
-  text.replace(/[٠-٩]/g, (digit) => LATIN_DIGITS[digit] ?? digit);
 
 function example(text: string, tool: ToolName, args: Record<string, unknown> = {}): ParserExample {
   return { text, tool, args };
@@ -45,7 +40,9 @@ function openByName(): ParserExample[] {
 function calculations(): ParserExample[] {
   const expressions = ['2+3', '٢٥×٤', '١٥٪ من ٢٤٠', '10/2', '2^3', 'جذر ٩', '٣+٧', '٥٠-٢٠'];
   return ['احسب', 'كم', 'حساب'].flatMap((verb) =>
-    expressions.map((expr) => example(`${verb} ${expr}`, 'calculate', { expr: latin(expr) })),
+    expressions.map((expr) =>
+      example(`${verb} ${expr}`, 'calculate', { expr: toLatinDigits(expr) }),
+    ),
   );
 }
 
@@ -114,7 +111,7 @@ function localMaths(): ParserExample[] {
     'حل ٢ كم الى ميل',
     'حل ٣ كجم الى رطل',
     'حل ٣٠٪ على ٤٥٠',
-  ].map((text) => example(text, 'math', { expr: latin(text) }));
+  ].map((text) => example(text, 'math', { expr: toLatinDigits(text) }));
 }
 
 function newsAndLive(): ParserExample[] {
