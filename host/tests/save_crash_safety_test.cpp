@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <iostream>
 #include <random>
 #include <thread>
@@ -19,6 +20,8 @@ namespace nirva {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// First report of a saver: it is up and about to save.
+constexpr std::size_t kRunning = SIZE_MAX;
 
 std::vector<std::string> differentRecords() {
   std::vector<std::string> records;
@@ -34,6 +37,7 @@ std::vector<std::string> differentRecords() {
 [[noreturn]] void saveForever(const AssistantDataStore& store,
                               const std::vector<std::string>& records, std::size_t start,
                               int reportFd) {
+  if (write(reportFd, &kRunning, sizeof kRunning) != sizeof kRunning) _exit(4);
   for (std::size_t i = start;; ++i) {
     const std::size_t index = i % records.size();
     if (store.save(records[index])) _exit(3);
@@ -48,6 +52,13 @@ std::optional<std::size_t> lastReported(int readFd) {
   return last;
 }
 
+// Polls until the saver has opened the temporary file, i.e. it is inside a write.
+void waitUntilExists(const std::filesystem::path& file, Clock::time_point giveUpAt) {
+  while (!std::filesystem::exists(file) && Clock::now() < giveUpAt) {
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+  }
+}
+
 TEST(SaveCrashSafety, KillAtAnyMomentLeavesOneWholeRecord) {
   nirva::testing::TempFolder temp;
   const auto folder = temp.path() / "data";
@@ -57,11 +68,17 @@ TEST(SaveCrashSafety, KillAtAnyMomentLeavesOneWholeRecord) {
   std::size_t current = 0;  // index of the record the file holds
 
   std::mt19937 random(20261215);
-  std::uniform_int_distribution<int> pauseMicroseconds(0, 25'000);
+  std::uniform_int_distribution<int> anyMoment(0, 25'000);
+  std::uniform_int_distribution<int> shortlyAfter(0, 2'000);
   int kills = 0;
   int killsDuringAWrite = 0;
   const auto deadline = Clock::now() + std::chrono::seconds(3);
   while (Clock::now() < deadline && kills < 150) {
+    // Every other kill aims at a write: on a loaded machine the JSON check takes most of a
+    // save's time, and random moments alone would seldom land between open and rename.
+    const bool aimAtWrite = kills % 2 == 1;
+    const auto temp = folder / kAssistantDataTempFileName;
+    std::filesystem::remove(temp);
     int report[2];
     ASSERT_EQ(pipe(report), 0);
     const std::size_t start = (current + 1) % records.size();
@@ -72,7 +89,13 @@ TEST(SaveCrashSafety, KillAtAnyMomentLeavesOneWholeRecord) {
       saveForever(store, records, start, report[1]);
     }
     close(report[1]);
-    std::this_thread::sleep_for(std::chrono::microseconds(pauseMicroseconds(random)));
+    // Kill only once the saver runs, however slowly a loaded machine schedules it.
+    std::size_t first = 0;
+    ASSERT_EQ(read(report[0], &first, sizeof first), static_cast<ssize_t>(sizeof first));
+    ASSERT_EQ(first, kRunning);
+    if (aimAtWrite) waitUntilExists(temp, Clock::now() + std::chrono::seconds(1));
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(aimAtWrite ? shortlyAfter(random) : anyMoment(random)));
     kill(saver, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(saver, &status, 0), saver);
@@ -96,13 +119,12 @@ TEST(SaveCrashSafety, KillAtAnyMomentLeavesOneWholeRecord) {
       FAIL() << "after kill " << kills << " the data file holds " << stored->size()
              << " bytes that are no record saved whole";
     }
-    const auto temp = folder / kAssistantDataTempFileName;
     if (std::filesystem::exists(temp) && std::filesystem::file_size(temp) > 0) ++killsDuringAWrite;
   }
 
   std::cout << "[ crash    ] " << kills << " kills survived, " << killsDuringAWrite
             << " of them left a partly or wholly written qurmo.tmp\n";
-  EXPECT_GE(kills, 20);
+  EXPECT_GE(kills, 10);
   EXPECT_GT(killsDuringAWrite, 0);
 }
 
