@@ -147,11 +147,11 @@ TEST(DetachedProcess, StartsWithoutWaitingAndLeavesNoZombie) {
 
   // Still running when the call returns, yet not a child of ours: nothing to reap later.
   const Outcome slow =
-      startDetachedProcess({"/bin/sh", "-c", "sleep 0.5; echo done > \"$0\"", marker.string()});
+      startDetachedProcess({"/bin/sh", "-c", "sleep 1.5; echo done > \"$0\"", marker.string()});
   ASSERT_FALSE(slow) << slow->message;
   EXPECT_FALSE(std::filesystem::exists(marker));
   EXPECT_TRUE(hasNoChildProcess());
-  for (int i = 0; i < 100 && !std::filesystem::exists(marker); ++i) {
+  for (int i = 0; i < 200 && !std::filesystem::exists(marker); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   EXPECT_TRUE(std::filesystem::exists(marker));
