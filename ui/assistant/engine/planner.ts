@@ -9,10 +9,8 @@ import { normalizeRequest } from './normalize';
 export const MAX_PARTS = 12;
 const SUGGESTION_QUESTION_LENGTH = 450;
 
-// A connector match always starts where a white-space run starts (its "\s+"
-// can reach back to there), so other positions inside the run are skipped
-// instead of rescanning the run from each of them.
-const CONNECTOR = /(?<!\s)\s+(?:ثم|بعدين|وبعدين|وبعدها|وبعد كذا)\s+|(?<!\s)\s+و/g;
+const CONNECTOR_HERE = /\s+(?:ثم|بعدين|وبعدين|وبعدها|وبعد كذا)\s+|\s+و/y;
+const WHITE_SPACE_RUN = /\s+/g;
 const COMMAND_VERB =
   /^(?:احذف|امسح|افتح|احسب|حل|ذكرني|تذكر|اضف|اكتب|سجل|اسال|ابحث|دور|غير|اعرض|انس|انسى|كمل|تابع|شغل|ودني|وديني|خذني|وش|كيف|كم|حول|خصم|العب)\s/;
 /** Longer than any command verb with the white space after it. */
@@ -71,17 +69,39 @@ function commandVerbReader(text: string): (position: number) => boolean {
   };
 }
 
+/**
+ * The connector matches from left to right, without overlap. A match can only
+ * start where a white-space run starts (its "\s+" reaches back to there), so
+ * the pattern is tried once per run rather than from every position inside
+ * it, which would rescan long runs over and over.
+ */
+function* connectorMatches(text: string): Generator<{ index: number; end: number }> {
+  let scan = 0;
+  for (;;) {
+    WHITE_SPACE_RUN.lastIndex = scan;
+    const run = WHITE_SPACE_RUN.exec(text);
+    if (run === null) return;
+    CONNECTOR_HERE.lastIndex = run.index;
+    const match = CONNECTOR_HERE.exec(text);
+    if (match === null) {
+      scan = run.index + run[0].length;
+    } else {
+      scan = match.index + match[0].length;
+      yield { index: match.index, end: scan };
+    }
+  }
+}
+
 /** Up to 12 non-empty parts; commas and line breaks alone never cut. */
 export function splitCompound(text: string): string[] {
   const parts: string[] = [];
   let start = 0;
   let beginsWithVerb: ((position: number) => boolean) | undefined;
-  for (const match of text.matchAll(CONNECTOR)) {
-    const after = match.index + match[0].length;
+  for (const match of connectorMatches(text)) {
     beginsWithVerb ??= commandVerbReader(text);
-    if (beginsWithVerb(after)) {
+    if (beginsWithVerb(match.end)) {
       parts.push(trimWhiteSpace(text.slice(start, match.index)));
-      start = after;
+      start = match.end;
     }
   }
   parts.push(trimWhiteSpace(text.slice(start)));
