@@ -44,6 +44,29 @@ describe('Umm al-Qura Hijri calendar', () => {
     });
   });
 
+  it('follows a change of the machine time zone while running', () => {
+    // 23:30 local on 10 March 2024 lies on 11 March in a zone 25 hours ahead.
+    const startZone = process.env.TZ;
+    try {
+      process.env.TZ = 'Pacific/Kiritimati';
+      expect(hijriFromGregorian(new Date(2024, 2, 10, 23, 30))).toEqual({
+        hy: 1445,
+        hm: 8,
+        hd: 29,
+      });
+      process.env.TZ = 'Pacific/Pago_Pago';
+      expect(hijriFromGregorian(new Date(2024, 2, 10, 23, 30))).toEqual({
+        hy: 1445,
+        hm: 8,
+        hd: 29,
+      });
+      expect(dayText(findGregorianDay(1445, 9, 1) as Date)).toBe('2024-3-11');
+    } finally {
+      if (startZone === undefined) delete process.env.TZ;
+      else process.env.TZ = startZone;
+    }
+  });
+
   it('falls back to the arithmetic calendar outside the service', () => {
     const ancient = noon(500, 1, 1);
     expect(hijriFromGregorian(ancient)).toEqual(hijriFromGregorianTabular(ancient));

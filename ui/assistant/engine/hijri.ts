@@ -59,8 +59,11 @@ let ummAlQura: UmmAlQuraService | null | undefined;
 function ummAlQuraService(): UmmAlQuraService | null {
   if (ummAlQura === undefined) {
     try {
+      // Read in UTC at noon of the local day: a formatter fixes its time zone
+      // when built, and the machine's zone may change while the page stays open.
       const format = new Intl.DateTimeFormat('en-u-ca-islamic-umalqura', {
         calendar: 'islamic-umalqura',
+        timeZone: 'UTC',
         year: 'numeric',
         month: 'numeric',
         day: 'numeric',
@@ -71,7 +74,7 @@ function ummAlQuraService(): UmmAlQuraService | null {
         // Plain format() is several times faster than formatToParts(); learn
         // once where the three numbers stand in its output.
         const types = format
-          .formatToParts(new Date(2024, 2, 11, 12))
+          .formatToParts(new Date(Date.UTC(2024, 2, 11, 12)))
           .map((part) => part.type)
           .filter((type) => type === 'year' || type === 'month' || type === 'day');
         const order =
@@ -119,11 +122,18 @@ function readUmmAlQura(service: UmmAlQuraService, instant: Date): HijriDate | nu
   return hy !== null && hm !== null && hd !== null ? { hy, hm, hd } : null;
 }
 
+/** UTC noon of the instant's local calendar day. */
+function utcNoonOfLocalDay(instant: Date): Date {
+  const noon = new Date(Date.UTC(2000, 0, 1, 12));
+  noon.setUTCFullYear(instant.getFullYear(), instant.getMonth(), instant.getDate());
+  return noon;
+}
+
 export function hijriFromGregorian(instant: Date): HijriDate {
   const service = ummAlQuraService();
   if (service) {
     try {
-      const date = readUmmAlQura(service, instant);
+      const date = readUmmAlQura(service, utcNoonOfLocalDay(instant));
       if (date) return date;
     } catch {
       // an instant the service cannot format: use the arithmetic calendar
