@@ -89,6 +89,8 @@ describe('parseIntent', () => {
     [`العب لعبة ${HOUSE_GAME_NAME_AR}`, null],
     ['العب الحاسبة', fails()],
     ['افتح الاعدادات', call('open_app', { id: 'settings' })],
+    // The settings name always opens, whatever the verb.
+    ['العب الاعدادات', call('open_app', { id: 'settings' })],
     ['ودني لتحويل الوحدات', call('open_app', { id: 'units' })],
     ['  افتح الحاسبة  ', call('open_app', { id: 'calc' })],
     ['', null],

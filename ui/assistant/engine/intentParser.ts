@@ -137,7 +137,9 @@ function book({ received, normal }: Request): RuleOutcome | undefined {
 
 function appByName({ normal }: Request): RuleOutcome | undefined {
   const name = strip(normal, /^(افتح|شغل|ودني|وديني|خذني|العب)\s+(لـ?|الى\s+)?/);
-  const id = name === 'الاعدادات' ? 'settings' : (appAliases.get(name) ?? findByTitle(name)?.id);
+  // Settings open even after "العب": they are never a game to play.
+  if (name === 'الاعدادات') return call('open_app', { id: 'settings' });
+  const id = appAliases.get(name) ?? findByTitle(name)?.id;
   if (id === undefined) return undefined;
   return call(normal.startsWith('العب') ? 'play_game' : 'open_app', { id });
 }
