@@ -1,11 +1,12 @@
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer, type Server } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startDesktop, type Desktop } from './harness';
+import { desktopBinary, startDesktop, type Desktop } from './harness';
 
+const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 const scratch = mkdtempSync(join(tmpdir(), 'nirva-e2e-'));
 // The test build records addresses it would open here instead of starting a browser.
 const openedUrls = join(scratch, 'opened-urls.txt');
@@ -13,7 +14,10 @@ let desktop: Desktop;
 
 beforeAll(async () => {
   writeFileSync(openedUrls, '');
-  desktop = await startDesktop({ env: { NIRVA_TEST_OPENED_URLS: openedUrls } });
+  // No session bus: the notification service is unreachable, so permission is "denied".
+  desktop = await startDesktop({
+    env: { NIRVA_TEST_OPENED_URLS: openedUrls, DBUS_SESSION_BUS_ADDRESS: '' },
+  });
 });
 
 afterAll(async () => {
@@ -164,6 +168,53 @@ describe('the bridge', () => {
   });
 });
 
+describe('the page facilities', () => {
+  it('hands a qualifying link click to the opener and keeps the view on its origin', async () => {
+    writeFileSync(openedUrls, '');
+    const click = async (href: string, target: string) => {
+      const id = await desktop.execute<string>(
+        `const a = document.createElement('a');
+         a.href = arguments[0]; a.target = arguments[1]; a.textContent = 'link'; a.id = 'probe-link';
+         a.style.cssText = 'position:fixed;top:10px;left:10px;z-index:99999;font-size:40px';
+         document.getElementById('probe-link')?.remove();
+         document.body.append(a);
+         return a.id;`,
+        href,
+        target,
+      );
+      const element = await desktop.execute<Record<string, string>>(
+        `return document.getElementById(arguments[0]);`,
+        id,
+      );
+      await desktop.clickElement(element);
+    };
+    await click('https://nirva.example/news', '_blank');
+    await click('https://example.org/elsewhere', '_blank');
+    await click('https://nirva.example/same-window', '');
+    for (let i = 0; i < 40 && readFileSync(openedUrls, 'utf8') === ''; i++) await sleep(100);
+    await sleep(500); // time for a wrong second entry to show up
+    expect(readFileSync(openedUrls, 'utf8')).toBe('https://nirva.example/news\n');
+    expect(await desktop.execute('return location.origin')).toBe('nirva://app');
+  });
+
+  it('answers the notification permission honestly when no notification service exists', async () => {
+    expect(await desktop.invoke('notification_is_permission_granted')).toEqual({
+      ok: true,
+      value: false,
+    });
+    expect(await desktop.invoke('notification_request_permission')).toEqual({
+      ok: true,
+      value: 'denied',
+    });
+    const sent = await desktop.invoke('notification_send', { title: 'تذكير', body: 'x' });
+    expect(sent.ok).toBe(false);
+    expect(await desktop.execute('return Notification.permission')).not.toBe('granted');
+    expect(await desktop.executeAsync('return await Notification.requestPermission()')).toBe(
+      'denied',
+    );
+  });
+});
+
 describe('the content policy', () => {
   let server: Server;
   let requests = 0;
@@ -189,6 +240,18 @@ describe('the content policy', () => {
     );
     expect(outcome).toMatch(/^blocked/);
     expect(requests).toBe(0);
+  });
+});
+
+describe('start-up failure', () => {
+  it('ends abnormally with the reason when there is no display', () => {
+    const run = spawnSync(desktopBinary, [], {
+      env: { ...process.env, DISPLAY: '', WAYLAND_DISPLAY: '' },
+      encoding: 'utf8',
+      timeout: 30_000,
+    });
+    expect(run.status).not.toBe(0);
+    expect(run.stderr).toMatch(/^error while running Nirva Desktop: \S/m);
   });
 });
 

@@ -13,6 +13,8 @@
  *   `{ ok: true, value }` or `{ ok: false, error }` (the rejection's message).
  * - `Desktop.waitFor(body, timeoutMs?)`: repeats a synchronous script body until it returns a
  *   truthy value, which it gives back; throws after the time-out.
+ * - `Desktop.clickElement(element)`: a real pointer click (WebDriver) on an element reference
+ *   returned by `execute`.
  * - `Desktop.restartAt(fragment)`: loads the entry page afresh at `#fragment`.
  * - `Desktop.windowRect()`, `Desktop.title()`: WebDriver's window rect and document title.
  * - `Desktop.home`: the temporary HOME; `Desktop.close()`: ends the session (the window closes
@@ -43,6 +45,7 @@ export interface Desktop {
   executeAsync<T = unknown>(body: string, ...args: unknown[]): Promise<T>;
   invoke(command: string, args?: Record<string, unknown>): Promise<InvokeOutcome>;
   waitFor<T = unknown>(body: string, timeoutMs?: number): Promise<T>;
+  clickElement(element: Record<string, string>): Promise<void>;
   restartAt(fragment: string): Promise<void>;
   windowRect(): Promise<{ x: number; y: number; width: number; height: number }>;
   title(): Promise<string>;
@@ -184,6 +187,10 @@ export async function startDesktop(options: StartOptions = {}): Promise<Desktop>
           throw new Error(`timed out waiting for: ${body} (last: ${String(last)})`);
         await sleep(150);
       }
+    },
+    clickElement: async (element) => {
+      const id = Object.values(element)[0];
+      await webdriver(base, 'POST', session(`/element/${id}/click`), {});
     },
     restartAt: async (fragment) => {
       await webdriver(base, 'POST', session('/url'), { url: `${startUrl}#${fragment}` });

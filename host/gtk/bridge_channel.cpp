@@ -55,7 +55,8 @@ std::optional<Call> callFrom(JSCValue* message) {
 
 }  // namespace
 
-BridgeChannel::BridgeChannel(const CommandRouter& router, std::function<void()> onPainted)
+BridgeChannel::BridgeChannel(const CommandRouter& router,
+                             std::function<void(double pageMs)> onPainted)
     : router_(router), painted_(std::move(onPainted)), manager_(webkit_user_content_manager_new()) {
   std::string source(bridgeScript());
   WebKitUserScript* script =
@@ -98,9 +99,12 @@ gboolean BridgeChannel::onInvoke(WebKitUserContentManager*, JSCValue* message,
   return TRUE;
 }
 
-void BridgeChannel::onPainted(WebKitUserContentManager*, JSCValue*, gpointer self) {
+void BridgeChannel::onPainted(WebKitUserContentManager*, WebKitJavascriptResult* result,
+                              gpointer self) {
   auto* channel = static_cast<BridgeChannel*>(self);
-  if (channel->painted_) std::exchange(channel->painted_, nullptr)();
+  JSCValue* pageMs = webkit_javascript_result_get_js_value(result);
+  double ms = jsc_value_is_number(pageMs) ? jsc_value_to_double(pageMs) : -1;
+  if (channel->painted_) std::exchange(channel->painted_, nullptr)(ms);
 }
 
 }  // namespace nirva::gtk

@@ -13,7 +13,7 @@ namespace nirva::gtk {
 
 class BridgeChannel {
  public:
-  BridgeChannel(const CommandRouter& router, std::function<void()> onPainted);
+  BridgeChannel(const CommandRouter& router, std::function<void(double pageMs)> onPainted);
   ~BridgeChannel();
   BridgeChannel(const BridgeChannel&) = delete;
   BridgeChannel& operator=(const BridgeChannel&) = delete;
@@ -23,10 +23,10 @@ class BridgeChannel {
  private:
   static gboolean onInvoke(WebKitUserContentManager*, JSCValue* message,
                            WebKitScriptMessageReply* reply, gpointer self);
-  static void onPainted(WebKitUserContentManager*, JSCValue*, gpointer self);
+  static void onPainted(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer self);
 
   const CommandRouter& router_;
-  std::function<void()> painted_;
+  std::function<void(double)> painted_;
   GObjectRef<WebKitUserContentManager> manager_;
   gulong invokeHandlerId_ = 0;
   gulong paintedHandlerId_ = 0;

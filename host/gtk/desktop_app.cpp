@@ -26,19 +26,29 @@ void useExtensionsBesideExecutable(WebKitWebContext* context, gpointer) {
   webkit_web_context_set_web_extensions_directory(context, extensions.c_str());
 }
 
-void reportPainted() {
+// Start-up milestones, in the benchmark build only.
+void reportMilestone([[maybe_unused]] const char* what) {
 #ifdef NIRVA_REPORT_PAINTED
   auto now = std::chrono::system_clock::now().time_since_epoch();
   std::fprintf(
-      stderr, "nirva-desktop: painted at %lld ns\n",
+      stderr, "nirva-desktop: %s at %lld ns\n", what,
       static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
   std::fflush(stderr);
 #endif
 }
 
+// The page's own time from navigation start to its first painted screen comes along.
+void reportPainted([[maybe_unused]] double pageMs) {
+#ifdef NIRVA_REPORT_PAINTED
+  std::fprintf(stderr, "nirva-desktop: page painted %.0f ms after its navigation start\n", pageMs);
+#endif
+  reportMilestone("painted");
+}
+
 }  // namespace
 
 DesktopApp::DesktopApp(LaunchOptions options) : options_(options), scheme_(packedAssets(), files_) {
+  reportMilestone("host started");
   registerApplicationCommands(commands_);
   createContext();
   bridge_ = std::make_unique<BridgeChannel>(router_, &reportPainted);
@@ -50,6 +60,7 @@ DesktopApp::DesktopApp(LaunchOptions options) : options_(options), scheme_(packe
   if (!packedAssets().find("/index.html")) {
     throw std::runtime_error("the packed front end has no /index.html");
   }
+  reportMilestone("loading");
   webkit_web_view_load_uri(view_, std::string(product::kStartUrl).c_str());
 }
 

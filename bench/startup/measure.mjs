@@ -1,0 +1,176 @@
+// Starts each program several times from cold (a new process and a fresh HOME each time),
+// takes the time from spawn to "painted" on stderr, then, after the page has settled, the
+// resident and proportional set sizes of the whole process tree (host, web and network
+// processes). Programs alternate so that drift affects all alike.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+const runs = Number(process.argv[2] ?? 7);
+const settleMs = 3000;
+const programs = [
+  { name: 'nirva-desktop', command: 'build/bench/nirva-desktop', args: [] },
+  {
+    name: 'floor, acceleration NEVER (as the app)',
+    command: 'build/bench/floor/floor',
+    args: ['--never'],
+  },
+  { name: 'floor, engine default', command: 'build/bench/floor/floor', args: [] },
+];
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const nowMs = () => performance.timeOrigin + performance.now();
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const mib = (kib) => (kib / 1024).toFixed(1);
+
+function readKib(path, field) {
+  try {
+    const match = readFileSync(path, 'utf8').match(new RegExp(`^${field}:\\s+(\\d+) kB`, 'm'));
+    return match ? Number(match[1]) : 0;
+  } catch {
+    return 0;
+  }
+}
+
+function descendants(root) {
+  const parentOf = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      parentOf.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch {
+      // gone already
+    }
+  }
+  const tree = [root];
+  for (let i = 0; i < tree.length; i++) {
+    for (const [pid, parent] of parentOf) if (parent === tree[i]) tree.push(pid);
+  }
+  return tree;
+}
+
+function memoryOf(root) {
+  const processes = descendants(root).map((pid) => {
+    let name = '?';
+    try {
+      name = readFileSync(`/proc/${pid}/comm`, 'utf8').trim();
+    } catch {}
+    return {
+      pid,
+      name,
+      rss: readKib(`/proc/${pid}/status`, 'VmRSS'),
+      pss: readKib(`/proc/${pid}/smaps_rollup`, 'Pss'),
+    };
+  });
+  return {
+    processes,
+    rss: processes.reduce((s, p) => s + p.rss, 0),
+    pss: processes.reduce((s, p) => s + p.pss, 0),
+  };
+}
+
+async function startOnce(program) {
+  const home = mkdtempSync(join(tmpdir(), 'nirva-bench-'));
+  const env = {
+    ...process.env,
+    HOME: home,
+    XDG_DATA_HOME: join(home, 'data'),
+    XDG_CACHE_HOME: join(home, 'cache'),
+    XDG_CONFIG_HOME: join(home, 'config'),
+  };
+  const started = nowMs();
+  const child = spawn(program.command, program.args, { env, stdio: ['ignore', 'ignore', 'pipe'] });
+  let log = '';
+  try {
+    const paintedAt = await new Promise((resolve, reject) => {
+      const timer = setTimeout(
+        () => reject(new Error(`${program.name}: no paint in 60 s\n${log}`)),
+        60_000,
+      );
+      child.stderr.on('data', (chunk) => {
+        log += chunk;
+        const match = log.match(/painted at (\d+) ns/);
+        if (match) {
+          clearTimeout(timer);
+          resolve(Number(BigInt(match[1]) / 1000n) / 1000);
+        }
+      });
+      child.once('exit', (code) => reject(new Error(`${program.name} exited (${code})\n${log}`)));
+    });
+    await sleep(settleMs);
+    const at = (what) => {
+      const m = log.match(new RegExp(`${what} at (\\d+) ns`));
+      return m ? Number(BigInt(m[1]) / 1000n) / 1000 - started : NaN;
+    };
+    const page = log.match(/page painted (\d+) ms/);
+    return {
+      startupMs: paintedAt - started,
+      hostStartedMs: at('host started'),
+      loadingMs: at('loading'),
+      pageMs: page ? Number(page[1]) : NaN,
+      ...memoryOf(child.pid),
+    };
+  } finally {
+    const tree = descendants(child.pid);
+    child.kill('SIGTERM');
+    await Promise.race([new Promise((r) => child.once('exit', r)), sleep(3000)]);
+    for (const pid of tree.slice(1)) {
+      try {
+        process.kill(pid, 'SIGKILL');
+      } catch {}
+    }
+    rmSync(home, { recursive: true, force: true });
+  }
+}
+
+const results = new Map(programs.map((p) => [p.name, []]));
+for (let run = 0; run < runs; run++) {
+  for (const program of programs) results.get(program.name).push(await startOnce(program));
+}
+
+console.log(
+  `Start-up and memory, ${runs} cold starts each (new process, fresh HOME), ${settleMs} ms settle`,
+);
+const summary = new Map();
+for (const program of programs) {
+  const rows = results.get(program.name);
+  const startup = rows.map((r) => r.startupMs);
+  const byPss = [...rows].sort((a, b) => a.pss - b.pss)[Math.floor(rows.length / 2)];
+  const s = {
+    startup: median(startup),
+    rss: median(rows.map((r) => r.rss)),
+    pss: median(rows.map((r) => r.pss)),
+  };
+  summary.set(program.name, s);
+  const steps = Number.isNaN(median(rows.map((r) => r.hostStartedMs)))
+    ? ''
+    : `  medians of the steps: main() entered and GTK up at ${median(rows.map((r) => r.hostStartedMs)).toFixed(0)} ms, ` +
+      `page load started at ${median(rows.map((r) => r.loadingMs)).toFixed(0)} ms, ` +
+      `page's own navigation start → painted ${median(rows.map((r) => r.pageMs)).toFixed(0)} ms\n`;
+  console.log(
+    `\n${program.name}\n${steps}  spawn → painted: median ${s.startup.toFixed(0)} ms ` +
+      `(min ${Math.min(...startup).toFixed(0)}, max ${Math.max(...startup).toFixed(0)})\n` +
+      `  whole tree: RSS ${mib(s.rss)} MiB, PSS ${mib(s.pss)} MiB (medians)\n` +
+      `  median run: ${byPss.processes.map((p) => `${p.name} RSS ${mib(p.rss)} / PSS ${mib(p.pss)}`).join('; ')}`,
+  );
+}
+
+const app = summary.get(programs[0].name);
+const floor = summary.get(programs[1].name);
+const floorDefault = summary.get(programs[2].name);
+const size = (p) => statSync(p).size;
+const executable = size('build/bench/nirva-desktop');
+const extension = size('build/bench/nirva-desktop-extensions/libnirva_file_channel.so');
+const packed = size('build/bench/packed/assets.br') - 1;
+console.log(`
+Against the floor with the same acceleration policy (NEVER):
+  painted: ${(app.startup / floor.startup).toFixed(2)} × the floor (target ≤ 1.15)
+  PSS: ${mib(app.pss - floor.pss)} MiB above the floor (target ≤ 40 MB)
+Against the engine's default floor: painted ${(app.startup / floorDefault.startup).toFixed(2)} ×, PSS ${mib(app.pss - floorDefault.pss)} MiB
+Sizes:
+  executable (stripped, assets inside): ${(executable / 1048576).toFixed(2)} MiB (${executable} bytes)
+  file-channel web extension: ${(extension / 1024).toFixed(0)} KiB
+  packed assets, brotli total: ${(packed / 1048576).toFixed(2)} MiB (${packed} bytes)
+  executable + extension: ${((executable + extension) / 1048576).toFixed(2)} MiB (target < 8 MB)`);
