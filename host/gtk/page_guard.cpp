@@ -76,6 +76,8 @@ PageGuard::PageGuard(WebKitWebView* view, GtkWindow* window, const CommandRouter
       g_signal_connect(view, "permission-request", G_CALLBACK(&PageGuard::onPermissionRequest),
                        this),
       g_signal_connect(view, "show-notification", G_CALLBACK(&PageGuard::onShowNotification), this),
+      g_signal_connect(view, "web-process-terminated",
+                       G_CALLBACK(&PageGuard::onWebProcessTerminated), this),
   };
 }
 
@@ -184,6 +186,19 @@ gboolean PageGuard::onShowNotification(WebKitWebView*, WebKitNotification* notif
         if (reply.failed()) std::fprintf(stderr, "nirva-desktop: %s\n", reply.error->c_str());
       });
   return TRUE;
+}
+
+void PageGuard::onWebProcessTerminated(WebKitWebView* view,
+                                       WebKitWebProcessTerminationReason reason, gpointer self) {
+  auto* guard = static_cast<PageGuard*>(self);
+  if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API) return;
+  std::fprintf(stderr, "nirva-desktop: the page's process ended (%s)\n",
+               reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "memory limit" : "crash");
+  // A blank window helps nobody: start the page again, but do not loop on a page that keeps
+  // failing. The page saved its data as it changed.
+  if (++guard->restarts_ <= 3) {
+    webkit_web_view_load_uri(view, std::string(product::kStartUrl).c_str());
+  }
 }
 
 }  // namespace nirva::gtk

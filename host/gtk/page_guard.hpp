@@ -27,6 +27,8 @@ class PageGuard {
   static gboolean onPrint(WebKitWebView*, WebKitPrintOperation*, gpointer self);
   static gboolean onPermissionRequest(WebKitWebView*, WebKitPermissionRequest*, gpointer self);
   static gboolean onShowNotification(WebKitWebView*, WebKitNotification*, gpointer self);
+  static void onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason,
+                                     gpointer self);
 
   void openExternally(const char* uri) const;
 
@@ -34,6 +36,7 @@ class PageGuard {
   GtkWindow* window_;
   const CommandRouter& router_;
   std::vector<gulong> handlers_;
+  int restarts_ = 0;
 };
 
 }  // namespace nirva::gtk
