@@ -243,6 +243,27 @@ describe('the content policy', () => {
   });
 });
 
+describe('page storage', () => {
+  it('keeps the page storage across restarts in the same home', async () => {
+    const home = mkdtempSync(join(tmpdir(), 'nirva-home-'));
+    try {
+      const first = await startDesktop({ home });
+      await first.execute(`localStorage.setItem('nirva:pro:cv:v1', '{"name":"سارة"}')`);
+      await first.close();
+      const second = await startDesktop({ home });
+      try {
+        expect(await second.execute(`return localStorage.getItem('nirva:pro:cv:v1')`)).toBe(
+          '{"name":"سارة"}',
+        );
+      } finally {
+        await second.close();
+      }
+    } finally {
+      rmSync(home, { recursive: true, force: true });
+    }
+  });
+});
+
 describe('start-up failure', () => {
   it('ends abnormally with the reason when there is no display', () => {
     const run = spawnSync(desktopBinary, [], {
