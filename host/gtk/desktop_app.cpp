@@ -49,6 +49,9 @@ void reportPainted([[maybe_unused]] double pageMs) {
 
 DesktopApp::DesktopApp(LaunchOptions options) : options_(options), scheme_(packedAssets(), files_) {
   reportMilestone("host started");
+  if (!packedAssets().find("/index.html")) {
+    throw std::runtime_error("the packed front end has no /index.html");
+  }
   registerApplicationCommands(commands_);
   createContext();
   bridge_ = std::make_unique<BridgeChannel>(router_, &reportPainted);
@@ -57,11 +60,10 @@ DesktopApp::DesktopApp(LaunchOptions options) : options_(options), scheme_(packe
   services_ = std::make_unique<ShellServices>(*platform_, files_);
   services_->registerInto(router_);
   guard_ = std::make_unique<PageGuard>(view_, GTK_WINDOW(window_), router_);
-  if (!packedAssets().find("/index.html")) {
-    throw std::runtime_error("the packed front end has no /index.html");
-  }
+  // Loading first lets the web process start while the window maps.
   reportMilestone("loading");
   webkit_web_view_load_uri(view_, std::string(product::kStartUrl).c_str());
+  showWindow();
 }
 
 DesktopApp::~DesktopApp() {
@@ -127,10 +129,12 @@ void DesktopApp::createWindow() {
                    this);
   // The page (or a WebDriver session ending) asks to close: the application ends.
   g_signal_connect_swapped(view_, "close", G_CALLBACK(gtk_widget_destroy), window_);
+}
 
+void DesktopApp::showWindow() {
   gtk_widget_show_all(window_);
   gtk_widget_grab_focus(GTK_WIDGET(view_));
-  gtk_window_present(window);
+  gtk_window_present(GTK_WINDOW(window_));
 }
 
 void DesktopApp::run() { gtk_main(); }

@@ -34,6 +34,7 @@ class DesktopApp {
  private:
   void createContext();
   void createWindow();
+  void showWindow();
   void enableAutomation();
 
   LaunchOptions options_;
