@@ -14,12 +14,16 @@ namespace {
 
 constexpr const char* kReportScript =
     "addEventListener('DOMContentLoaded', () => requestAnimationFrame(() =>"
-    "  requestAnimationFrame(() => webkit.messageHandlers.painted.postMessage(0))));";
+    "  requestAnimationFrame(() => "
+    "webkit.messageHandlers.painted.postMessage(performance.now()))));";
 
-void onPainted(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer) {
+void onPainted(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
   static bool reported = false;
   if (reported) return;
   reported = true;
+  JSCValue* pageMs = webkit_javascript_result_get_js_value(result);
+  std::fprintf(stderr, "floor: page painted %.0f ms after its navigation start\n",
+               jsc_value_to_double(pageMs));
   auto now = std::chrono::system_clock::now().time_since_epoch();
   std::fprintf(
       stderr, "floor: painted at %lld ns\n",

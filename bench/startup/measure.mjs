@@ -144,11 +144,15 @@ for (const program of programs) {
     pss: median(rows.map((r) => r.pss)),
   };
   summary.set(program.name, s);
-  const steps = Number.isNaN(median(rows.map((r) => r.hostStartedMs)))
-    ? ''
-    : `  medians of the steps: main() entered and GTK up at ${median(rows.map((r) => r.hostStartedMs)).toFixed(0)} ms, ` +
-      `page load started at ${median(rows.map((r) => r.loadingMs)).toFixed(0)} ms, ` +
-      `page's own navigation start → painted ${median(rows.map((r) => r.pageMs)).toFixed(0)} ms\n`;
+  const med = (key) => median(rows.map((r) => r[key]));
+  const steps =
+    (Number.isNaN(med('hostStartedMs'))
+      ? ''
+      : `  medians of the steps: GTK up at ${med('hostStartedMs').toFixed(0)} ms, ` +
+        `page load started at ${med('loadingMs').toFixed(0)} ms\n`) +
+    (Number.isNaN(med('pageMs'))
+      ? ''
+      : `  page's own navigation start → painted: median ${med('pageMs').toFixed(0)} ms\n`);
   console.log(
     `\n${program.name}\n${steps}  spawn → painted: median ${s.startup.toFixed(0)} ms ` +
       `(min ${Math.min(...startup).toFixed(0)}, max ${Math.max(...startup).toFixed(0)})\n` +
