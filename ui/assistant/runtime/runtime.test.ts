@@ -373,6 +373,23 @@ describe('execute', () => {
     expect(runtime.store.list('memories')).toEqual([]);
   });
 
+  it('forget goes by the text, whatever the ids of the stored entries', async () => {
+    const { runtime, data } = runtimeHarness({
+      values: {
+        [storeKeys.memories]: JSON.stringify([
+          { text: 'مدينتي جدة', createdAt: '2026-01-01T00:00:00.000Z' },
+          { id: 'same', text: 'مدينتي الرياض', createdAt: '2026-01-01T00:00:00.000Z' },
+          { id: 'same', text: 'اسمي خالد', createdAt: '2026-01-01T00:00:00.000Z' },
+        ]),
+      },
+    });
+    await runtime.execute({ tool: 'forget', args: { text: 'مدينتي' } });
+    expect(JSON.parse(data.values[storeKeys.memories] ?? '')).toEqual([
+      { id: 'same', text: 'اسمي خالد', createdAt: '2026-01-01T00:00:00.000Z' },
+    ]);
+    expect(runtime.store.city()).toBeUndefined();
+  });
+
   it('time and hijri answer with the Arabic date formatters', async () => {
     const { runtime } = runtimeHarness();
     expect(await runtime.execute({ tool: 'time', args: {} })).toMatch(/\S/);

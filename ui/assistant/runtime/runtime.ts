@@ -284,11 +284,10 @@ export function createAssistantRuntime(
         return addItem('memories', arg('text') ?? '');
       case 'forget': {
         const part = arg('text') ?? '';
-        for (const item of store.list('memories')) {
-          if (isRecord(item) && typeof item.text === 'string' && item.text.includes(part)) {
-            if (typeof item.id === 'string') store.remove('memories', item.id);
-          }
-        }
+        store.removeWhere(
+          'memories',
+          (item) => isRecord(item) && typeof item.text === 'string' && item.text.includes(part),
+        );
         return saved();
       }
       case 'clear_memory':

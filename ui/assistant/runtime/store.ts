@@ -38,6 +38,8 @@ export interface LocalStore {
   list(kind: ItemKind): StoreItem[];
   add(kind: ItemKind, text: string, dueAt?: string | null): StoreItem;
   remove(kind: ItemKind, id: string): StoreItem | undefined;
+  /** Removes every entry the test accepts and writes the list; returns the removed entries. */
+  removeWhere(kind: ItemKind, test: (entry: unknown) => boolean): unknown[];
   clear(kind: ItemKind): void;
   feedback(): FeedbackRecord[];
   addFeedback(text: string, positive: boolean, misunderstood?: boolean): FeedbackRecord;
@@ -109,6 +111,16 @@ export function createLocalStore(
     return JSON.stringify(reduced, null, 2);
   }
 
+  function removeWhere(kind: ItemKind, test: (entry: unknown) => boolean): unknown[] {
+    const key = storeKeys[kind];
+    const entries = readList(key);
+    writeList(
+      key,
+      entries.filter((entry) => !test(entry)),
+    );
+    return entries.filter(test);
+  }
+
   return {
     list: (kind) => readList(storeKeys[kind]) as StoreItem[],
 
@@ -128,16 +140,11 @@ export function createLocalStore(
     },
 
     remove(kind, id) {
-      const key = storeKeys[kind];
-      const entries = readList(key);
-      const matches = (entry: unknown) => isRecord(entry) && entry.id === id;
-      const first = entries.find(matches) as StoreItem | undefined;
-      writeList(
-        key,
-        entries.filter((entry) => !matches(entry)),
-      );
-      return first;
+      return removeWhere(kind, (entry) => isRecord(entry) && entry.id === id)[0] as
+        StoreItem | undefined;
     },
+
+    removeWhere,
 
     clear(kind) {
       writeList(storeKeys[kind], []);
