@@ -5,6 +5,7 @@ import { HOUSE_GAME_ID, HOUSE_GAME_NAME_AR, HOUSE_SHELF_ID } from '../runtime/ca
 import type { ToolName } from '../runtime/registry';
 import { phraseTable } from './intentTables';
 import { toLatinDigits } from './normalize';
+import { deepFreeze } from './deepFreeze';
 
 export interface ParserExample {
   readonly text: string;
@@ -156,14 +157,6 @@ function singleCases(): ParserExample[] {
     }),
     example('ابحث في الكتب عن تورفن', 'search_books', { q: 'تورفن' }),
   ];
-}
-
-function deepFreeze<T>(value: T): T {
-  if (typeof value === 'object' && value !== null && !Object.isFrozen(value)) {
-    Object.freeze(value);
-    for (const inner of Object.values(value)) deepFreeze(inner);
-  }
-  return value;
 }
 
 export const parserExamples: readonly ParserExample[] = deepFreeze([

@@ -38,6 +38,7 @@ export {
   HOUSE_STUDY_ID,
   HOUSE_WORSHIP_ID,
 } from './houseSites';
+import { deepFreeze } from '../engine/deepFreeze';
 
 export type Pillar = 'learn' | 'fun' | 'news' | 'faith';
 
@@ -75,14 +76,6 @@ export interface PillarEntry {
 /** The maker's jump game: a pillar entry of its own, named by the parser's aliases. */
 export const HOUSE_GAME_ID = 'qafzah';
 export const HOUSE_GAME_NAME_AR = 'القفزة';
-
-function deepFreeze<T>(value: T): T {
-  if (typeof value === 'object' && value !== null && !Object.isFrozen(value)) {
-    Object.freeze(value);
-    for (const inner of Object.values(value)) deepFreeze(inner);
-  }
-  return value;
-}
 
 function hostOf(href: string): string {
   return new URL(href).hostname.replace(/^www\./, '');

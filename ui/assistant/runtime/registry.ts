@@ -4,6 +4,7 @@ import { z } from 'zod';
 import { ayahCountOf, isAppId, isGameId } from './catalogue';
 import { setOneSetting } from './settings';
 import { ValidationError, boundedText, problemsOf } from './validation';
+import { deepFreeze } from '../engine/deepFreeze';
 
 export { ValidationError } from './validation';
 
@@ -198,14 +199,6 @@ export interface ModelTool {
   readonly name: ToolName;
   readonly description: string;
   readonly parameters: Readonly<Record<string, unknown>>;
-}
-
-function deepFreeze<T>(value: T): T {
-  if (typeof value === 'object' && value !== null && !Object.isFrozen(value)) {
-    Object.freeze(value);
-    for (const inner of Object.values(value)) deepFreeze(inner);
-  }
-  return value;
 }
 
 /**
