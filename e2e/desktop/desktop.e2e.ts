@@ -81,11 +81,26 @@ describe('the packed front end', () => {
 });
 
 describe('the bridge', () => {
-  it('answers a misspelt command with command-not-found', async () => {
+  it('answers a misspelt command with command-not-found, and rejects bad calls', async () => {
     expect(await desktop.invoke('agent_laod', {})).toEqual({
       ok: false,
       error: 'command agent_laod not found',
     });
+    const bad = await desktop.executeAsync<string[]>(`
+      const b = window.__NIRVA_BRIDGE__;
+      const outcome = (p) => p.then(() => 'resolved', (e) => 'rejected: ' + e.message);
+      return [
+        await outcome(b.invoke(42)),
+        await outcome(b.invoke('dialog_open', { filters: [() => 1] })),
+        await outcome(b.invoke('dialog_open', { multiple: 'yes' })),
+        String(Object.isFrozen(b)),
+      ];`);
+    expect(bad[0]).toBe('rejected: the command name must be a text');
+    expect(bad[1]).toMatch(/^rejected: /);
+    expect(bad[2]).toBe(
+      'rejected: invalid args for command dialog_open: `multiple` has the wrong type',
+    );
+    expect(bad[3]).toBe('true');
   });
 
   it('refuses addresses outside the opener allow-list and opens the listed ones', async () => {

@@ -35,7 +35,14 @@ std::string_view bridgeScript() {
     if (typeof command !== 'string') {
       return Promise.reject(new Error('the command name must be a text'));
     }
-    return invokeHandler.postMessage({ command, args: args === undefined ? {} : args });
+    try {
+      // Only JSON reaches the host: a value the message channel cannot carry (a function, for
+      // instance) would otherwise be dropped and the call would never settle.
+      const json = args === undefined ? {} : JSON.parse(JSON.stringify(args));
+      return invokeHandler.postMessage({ command, args: json });
+    } catch (error) {
+      return Promise.reject(error instanceof Error ? error : new Error(String(error)));
+    }
   };
   const bridge = Object.freeze({
     invoke,
