@@ -14,6 +14,13 @@ Failure osError(std::string_view action, std::string_view path, int error) {
           " with error: " + std::strerror(error) + " (os error " + std::to_string(error) + ")"};
 }
 
+// Names an open file in error texts; built by appending (GCC 12 misreports "#" + string).
+std::string handleName(std::int64_t handle) {
+  std::string name = "#";
+  name += std::to_string(handle);
+  return name;
+}
+
 Failure unknownHandle(std::int64_t handle) {
   return {"unknown file handle " + std::to_string(handle)};
 }
@@ -65,8 +72,7 @@ Result<std::int64_t> FileAccess::openForWriting(std::string_view path, bool crea
 Outcome FileAccess::append(std::int64_t handle, std::string_view bytes) {
   auto it = open_.find(handle);
   if (it == open_.end()) return unknownHandle(handle);
-  if (!writeAll(it->second.get(), bytes))
-    return osError("write", "#" + std::to_string(handle), errno);
+  if (!writeAll(it->second.get(), bytes)) return osError("write", handleName(handle), errno);
   return std::nullopt;
 }
 
@@ -74,7 +80,7 @@ Outcome FileAccess::close(std::int64_t handle) {
   auto node = open_.extract(handle);
   if (node.empty()) return unknownHandle(handle);
   if (std::fclose(node.mapped().release()) != 0) {
-    return osError("close", "#" + std::to_string(handle), errno);
+    return osError("close", handleName(handle), errno);
   }
   return std::nullopt;
 }
@@ -91,10 +97,9 @@ Result<int> FileAccess::openDescriptor(std::string_view path, FileAccessKind kin
 Result<int> FileAccess::duplicateHandle(std::int64_t handle) {
   auto it = open_.find(handle);
   if (it == open_.end()) return unknownHandle(handle);
-  if (std::fflush(it->second.get()) != 0)
-    return osError("write", "#" + std::to_string(handle), errno);
+  if (std::fflush(it->second.get()) != 0) return osError("write", handleName(handle), errno);
   int fd = ::fcntl(::fileno(it->second.get()), F_DUPFD_CLOEXEC, 0);
-  if (fd < 0) return osError("write", "#" + std::to_string(handle), errno);
+  if (fd < 0) return osError("write", handleName(handle), errno);
   return fd;
 }
 

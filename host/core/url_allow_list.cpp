@@ -30,10 +30,15 @@ std::string_view defaultPort(std::string_view scheme) {
 
 // "/a/../b" would be resolved by the browser to another page than the one we matched.
 bool hasDotSegment(std::string_view path) {
-  std::string p = lower(path);
-  for (std::string_view dot : {"%2e", "%2E"}) {
-    for (auto pos = p.find(dot); pos != std::string::npos; pos = p.find(dot))
-      p.replace(pos, 3, ".");
+  std::string p;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (path[i] == '%' && i + 2 < path.size() && path[i + 1] == '2' &&
+        (path[i + 2] == 'e' || path[i + 2] == 'E')) {
+      p += '.';
+      i += 2;
+    } else {
+      p += path[i];
+    }
   }
   std::size_t start = 0;
   while (start <= p.size()) {
