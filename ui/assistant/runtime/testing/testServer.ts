@@ -76,11 +76,20 @@ export async function startTestServer(handler: Handler = () => json({})): Promis
   const timers = new Set<NodeJS.Timeout>();
   const server = createServer((request, response) => {
     void (async () => {
+      let body: string;
+      try {
+        body = await readBody(request);
+      } catch {
+        // The connection went away before the request was read in full (a client
+        // that gave up, or close() meanwhile): there is no one to answer. Left
+        // unhandled, this rejection would be blamed on whichever test runs next.
+        return;
+      }
       const recorded: RecordedRequest = {
         method: request.method ?? '',
         path: request.url ?? '',
         headers: request.headers,
-        body: await readBody(request),
+        body,
       };
       requests.push(recorded);
       let reply: Reply;
