@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it } from 'vitest';
 import { isAllowedLink, webLinksFor } from './runtime';
 import { storeKeys } from './store';
-import { connectorsFor, runtimeHarness } from './testing/runtimeHarness';
+import { connectorsFor, runtimeHarness, timeOutOnlyFor } from './testing/runtimeHarness';
 import {
   json,
   routes,
@@ -149,14 +149,17 @@ describe('runtime modes', () => {
     const cloud = await server(
       routes({ '/api/chat': json({ success: true, reply: 'من السحابة' }) }),
     );
+    const silentModel = model === 'slow';
     const { runtime } = runtimeHarness({
       mode,
       model: model === 'none' ? null : { base: local.origin },
+      // Only the silent model is held to the short time-out (1 s instead of 45 s);
+      // the healthy servers must not fail because a loaded machine is slow.
+      ...(silentModel ? { fetcher: timeOutOnlyFor(local.origin) } : {}),
       config: {
-        // Short time-out so the slow model gives up in 1 s instead of 45 s.
         connectors: connectorsFor([{ base: local.origin, kind: 'ollama' }], {
           assistantServiceOrigin: cloud.origin,
-          requestTimeoutMs: 1_000,
+          ...(silentModel ? { requestTimeoutMs: 1_000 } : {}),
         }),
       },
     });

@@ -1,6 +1,6 @@
 // A runtime wired to recording host callbacks and to the test's own servers.
 import type { AssistantData, AssistantMode } from '../../../shell/assistantData';
-import type { LocalModel, LocalModelKind } from '../connectors';
+import type { FetchLike, LocalModel, LocalModelKind } from '../connectors';
 import { createAssistantRuntime, type RuntimeConfig } from '../runtime';
 
 export interface HarnessOptions {
@@ -11,6 +11,7 @@ export interface HarnessOptions {
   /** Answers the confirmation dialog; yes by default. */
   answer?: (question: string, key?: string) => boolean;
   config?: Partial<RuntimeConfig>;
+  fetcher?: FetchLike;
 }
 
 export function runtimeHarness(options: HarnessOptions = {}) {
@@ -49,6 +50,7 @@ export function runtimeHarness(options: HarnessOptions = {}) {
       external: async (address) => {
         opened.push(address);
       },
+      ...(options.fetcher ? { fetcher: options.fetcher } : {}),
     },
     () => model,
     options.config,
@@ -62,4 +64,14 @@ export function connectorsFor(
   extra: { assistantServiceOrigin?: string; requestTimeoutMs?: number } = {},
 ): RuntimeConfig['connectors'] {
   return { localServers: bases, ...extra };
+}
+
+/**
+ * The platform fetch, held to the runtime's time-out only for requests to
+ * `origin`: a test can let one silent server time out quickly without putting
+ * the healthy servers on the same short clock.
+ */
+export function timeOutOnlyFor(origin: string): FetchLike {
+  return (input, init) =>
+    globalThis.fetch(input, input.startsWith(origin + '/') ? init : { ...init, signal: null });
 }
