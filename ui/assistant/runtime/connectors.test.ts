@@ -1,4 +1,4 @@
-import { afterEach, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import {
   askCloud,
   discoverModels,
@@ -14,22 +14,14 @@ import {
   redirect,
   routes,
   slow,
-  startTestServer,
+  serversClosedAfterEachTest,
   text,
   unusedOrigin,
   type Reply,
   type TestServer,
 } from './testing/testServer';
 
-const open: TestServer[] = [];
-async function server(...args: Parameters<typeof startTestServer>) {
-  const started = await startTestServer(...args);
-  open.push(started);
-  return started;
-}
-afterEach(async () => {
-  await Promise.all(open.splice(0).map((s) => s.close()));
-});
+const server = serversClosedAfterEachTest();
 
 async function threeServers(ollama: Reply, first: Reply, second: Reply) {
   const a = await server(routes({ '/api/tags': ollama }));

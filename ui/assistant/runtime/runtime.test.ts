@@ -1,4 +1,4 @@
-import { afterEach, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { isAllowedLink, webLinksFor } from './runtime';
 import { storeKeys } from './store';
 import { connectorsFor, runtimeHarness, timeOutOnlyFor } from './testing/runtimeHarness';
@@ -6,21 +6,13 @@ import {
   json,
   routes,
   slow,
-  startTestServer,
+  serversClosedAfterEachTest,
   text,
   type Reply,
   type TestServer,
 } from './testing/testServer';
 
-const open: TestServer[] = [];
-async function server(...args: Parameters<typeof startTestServer>) {
-  const started = await startTestServer(...args);
-  open.push(started);
-  return started;
-}
-afterEach(async () => {
-  await Promise.all(open.splice(0).map((s) => s.close()));
-});
+const server = serversClosedAfterEachTest();
 
 const httpsOrigins = {
   webEditionOrigin: 'https://web.test',

@@ -3,6 +3,7 @@
 // slowly, with an error status, a redirect, or a body that is not JSON.
 import { createServer, type IncomingMessage, type ServerResponse } from 'node:http';
 import type { AddressInfo } from 'node:net';
+import { afterEach } from 'vitest';
 
 export interface RecordedRequest {
   method: string;
@@ -134,4 +135,17 @@ export async function unusedOrigin(): Promise<string> {
   const origin = server.origin;
   await server.close();
   return origin;
+}
+
+/** A starter for one test file whose servers are all closed after each test. */
+export function serversClosedAfterEachTest(): typeof startTestServer {
+  const open: TestServer[] = [];
+  afterEach(async () => {
+    await Promise.all(open.splice(0).map((s) => s.close()));
+  });
+  return async (...args) => {
+    const started = await startTestServer(...args);
+    open.push(started);
+    return started;
+  };
 }
