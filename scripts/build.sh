@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Builds the front end into dist/ and the host (which packs dist/) into build/host/.
+# Builds the front end into dist/ and the host (which packs dist/) into $BUILD_DIR.
+# The shipped build (build/app) and the test build with automation (build/host) live apart,
+# so that starting the application never picks up the test-only hooks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+build_dir="${BUILD_DIR:-build/app}"
 npm run --silent build
-cmake -S host -B build/host -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" ${CMAKE_EXTRA_ARGS:-} >/dev/null
-cmake --build build/host
+cmake -S host -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Release}" \
+  -DNIRVA_TEST_BUILD="${NIRVA_TEST_BUILD:-OFF}" >/dev/null
+cmake --build "$build_dir"

@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-  echo "No display found: start it under a virtual one with: xvfb-run -a build/host/nirva-desktop" >&2
+  echo "No display found: start it under a virtual one with: xvfb-run -a build/app/nirva-desktop" >&2
   exit 1
 fi
-exec build/host/nirva-desktop
+exec build/app/nirva-desktop

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-BUILD_TYPE=Release CMAKE_EXTRA_ARGS="-DNIRVA_TEST_BUILD=ON" bash scripts/build.sh
+BUILD_DIR=build/host NIRVA_TEST_BUILD=ON bash scripts/build.sh
 
 echo "== type check"
 npm run --silent typecheck

@@ -14,6 +14,6 @@ if [[ -x $binary ]]; then
   NIRVA_DESKTOP_BINARY=$binary xvfb-run -a -s "-screen 0 1280x1024x24" \
     npx vitest run --config bench/agent-save/vitest.config.ts --silent=false --reporter=dot
 else
-  echo "(end-to-end figures need the test build of $binary: bash scripts/build.sh with"
-  echo " CMAKE_EXTRA_ARGS=-DNIRVA_TEST_BUILD=ON, or NIRVA_DESKTOP_BINARY=...)"
+  echo "(end-to-end figures need the test build of $binary: BUILD_DIR=build/host"
+  echo " NIRVA_TEST_BUILD=ON bash scripts/build.sh, or NIRVA_DESKTOP_BINARY=...)"
 fi
