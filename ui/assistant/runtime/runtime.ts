@@ -6,7 +6,7 @@ import type { AssistantData, AssistantMode } from '../../shell/assistantData';
 import { runCalculator, type CalcResult } from '../engine/calculator';
 import { planRequest } from '../engine/planner';
 import { parseReminderTime } from '../engine/reminderTime';
-import { rateParser } from '../engine/selfEvaluation';
+import { RATING_REQUEST, rateParser } from '../engine/selfEvaluation';
 import {
   askCloud,
   defaultConnectorConfig,
@@ -70,7 +70,7 @@ export interface AssistantRuntime {
 }
 
 export const runtimeMessages = {
-  ratingRequest: 'قيّم قرمو',
+  ratingRequest: RATING_REQUEST,
   blocked: 'حذف الملفات والعناصر غير مدعوم؛ يمكنك مسح بيانات قرمو من الإعدادات بتأكيد',
   declined: 'أُلغي الإجراء',
   linkRefused: 'الرابط خارج قائمة السماح',
