@@ -2,7 +2,7 @@ import type { CalcResult } from './calcResult';
 import { solveEquation } from './equations';
 import { evaluateExpression } from './evaluator';
 import { findGregorianDay, hijriFromGregorian, type HijriReader } from './hijri';
-import { localDateTime } from './localTime';
+import { DAY_MS, localDateTime } from './localTime';
 import {
   INVALID_DATE,
   INVALID_DATE_OR_CONVERSION,
@@ -26,7 +26,6 @@ export interface CalculatorOptions {
 }
 
 const MAX_REQUEST_LENGTH = 1000;
-const DAY_MS = 86_400_000;
 const CALENDAR_STEP = 'التحويل بالتقويم الهجري المحلي (أم القرى عند توفره)';
 
 const COMMAND_WORD = /^(?:احسب|كم يساوي|كم|حل المعادلة|حل|حول|حوّل)\s*/;

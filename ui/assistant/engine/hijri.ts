@@ -1,4 +1,4 @@
-import { localDateTime, localMidnight } from './localTime';
+import { DAY_MS, localDateTime, localMidnight } from './localTime';
 
 // Hijri dates: the arithmetic (tabular) calendar, the Umm al-Qura calendar of
 // the platform's locale services, and the searches from Hijri to Gregorian.
@@ -12,7 +12,6 @@ export interface HijriDate {
 /** Reads the Hijri date of an instant's local day. */
 export type HijriReader = (instant: Date) => HijriDate;
 
-const DAY_MS = 86_400_000;
 const HALF_DAY_MS = 43_200_000;
 
 export function hijriFromGregorianTabular(instant: Date): HijriDate {

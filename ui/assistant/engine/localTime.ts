@@ -1,6 +1,9 @@
 // Local wall-clock date construction. `new Date(y, m, d)` reads years 0–99 as
 // 1900–1999, so the year is set separately.
 
+/** One calendar day in milliseconds, for steps that need not follow clock changes. */
+export const DAY_MS = 86_400_000;
+
 export function localDateTime(
   year: number,
   monthIndex: number,

@@ -1,4 +1,4 @@
-import { localDateTime } from './localTime';
+import { DAY_MS, localDateTime } from './localTime';
 import { toLatinDigits } from './normalize';
 
 // Reads the due moment of a reminder from phrases such as "بعد ساعتين",
@@ -13,7 +13,6 @@ export interface ReminderTime {
 
 const MINUTE_MS = 60_000;
 const HOUR_MS = 3_600_000;
-const DAY_MS = 86_400_000;
 
 /** Sunday first, so a name's index is its `Date.getDay()` number. */
 export const WEEKDAY_NAMES = [
