@@ -10,7 +10,7 @@ import {
   REQUEST_TOO_LONG,
   UNSUPPORTED_CONVERSION,
 } from './messages';
-import { toLatinDigits } from './normalize';
+import { toLatinDigits } from '../text/normalize';
 import { formatNumber, formatRaw } from './numberFormat';
 import { matchConversionShape, type ConversionParts } from './conversionShape';
 import { CELSIUS_WORDS, FAHRENHEIT_WORDS, UNIT_GROUPS } from './units';

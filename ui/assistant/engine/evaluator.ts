@@ -4,7 +4,7 @@ import {
   UNCLOSED_BRACKET,
   UNSUPPORTED_EXPRESSION,
 } from './messages';
-import { toLatinDigits } from './normalize';
+import { toLatinDigits } from '../text/normalize';
 
 // Arithmetic by recursive descent over one shared cursor. The 400-unit cap
 // bounds the nesting depth, since every level consumes at least one character.

@@ -1,7 +1,7 @@
 import fc from 'fast-check';
 import { describe, expect, it } from 'vitest';
-import { HOUSE_GAME_ID, HOUSE_GAME_NAME_AR, HOUSE_SHELF_ID } from '../runtime/catalogue';
-import { ValidationError, validateToolCall } from '../runtime/registry';
+import { HOUSE_GAME_ID, HOUSE_GAME_NAME_AR, HOUSE_SHELF_ID } from '../data/catalogue';
+import { ValidationError, validateToolCall } from '../tools/registry';
 import { parseIntent } from './intentParser';
 
 type Expected = { tool: string; args: Record<string, unknown> } | null | { error: string };

@@ -1,8 +1,8 @@
 // Rule-based intent parser: turns one short request into one checked tool call,
 // or nothing. Rules are tried in order and the first that applies decides.
-import { findByTitle } from '../runtime/catalogue';
-import { validateToolCall, type ToolCall, type ValidatedCall } from '../runtime/registry';
-import { trimWhiteSpace } from '../runtime/validation';
+import { findByTitle } from '../data/catalogue';
+import { validateToolCall, type ToolCall, type ValidatedCall } from '../tools/registry';
+import { trimWhiteSpace } from '../tools/validation';
 import {
   DEFAULT_BOOK_TITLE,
   appAliases,
@@ -10,7 +10,7 @@ import {
   reminderTimePhrase,
   surahNames,
 } from './intentTables';
-import { normalizeRequest } from './normalize';
+import { normalizeRequest } from '../text/normalize';
 
 const MAX_REQUEST_LENGTH = 1000;
 

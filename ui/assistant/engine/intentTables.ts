@@ -1,6 +1,6 @@
 // Fixed tables of the intent parser, written against the request normal form.
-import { HOUSE_GAME_ID, HOUSE_GAME_NAME_AR, HOUSE_SHELF_ID } from '../runtime/catalogue';
-import type { ToolCall } from '../runtime/registry';
+import { HOUSE_GAME_ID, HOUSE_GAME_NAME_AR, HOUSE_SHELF_ID } from '../data/catalogue';
+import type { ToolCall } from '../tools/registry';
 
 /** Whole-request phrases and the call each one stands for. */
 export const phraseTable: ReadonlyMap<string, ToolCall> = new Map<string, ToolCall>([

@@ -1,11 +1,11 @@
 // The parser's built-in example requests with the call each must produce,
 // generated from their families in a fixed order (175 rows).
 import { buildSettings } from '../../config/buildSettings';
-import { HOUSE_GAME_ID, HOUSE_GAME_NAME_AR, HOUSE_SHELF_ID } from '../runtime/catalogue';
-import type { ToolName } from '../runtime/registry';
+import { HOUSE_GAME_ID, HOUSE_GAME_NAME_AR, HOUSE_SHELF_ID } from '../data/catalogue';
+import type { ToolName } from '../tools/registry';
 import { phraseTable } from './intentTables';
-import { toLatinDigits } from './normalize';
-import { deepFreeze } from './deepFreeze';
+import { toLatinDigits } from '../text/normalize';
+import { deepFreeze } from '../data/deepFreeze';
 
 export interface ParserExample {
   readonly text: string;

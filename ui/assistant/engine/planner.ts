@@ -1,10 +1,10 @@
 // Splits a compound request at connector words followed by a new command and
 // plans one step per part; the confidence tells the runtime whether to run the
 // steps itself or hand the whole request to a model.
-import { isToolName, toolRegistry, type ToolCall } from '../runtime/registry';
-import { trimWhiteSpace } from '../runtime/validation';
+import { isToolName, toolRegistry, type ToolCall } from '../tools/registry';
+import { trimWhiteSpace } from '../tools/validation';
 import { parseIntent } from './intentParser';
-import { normalizeRequest } from './normalize';
+import { normalizeRequest } from '../text/normalize';
 
 export const MAX_PARTS = 12;
 const SUGGESTION_QUESTION_LENGTH = 450;

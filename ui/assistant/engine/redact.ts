@@ -1,5 +1,5 @@
 import { replaceEmails } from './emailScan';
-import { toLatinDigits } from './normalize';
+import { toLatinDigits } from '../text/normalize';
 
 // Keeps e-mail addresses and phone numbers out of the feedback log.
 

@@ -1,5 +1,5 @@
 import { DAY_MS, localDateTime } from './localTime';
-import { toLatinDigits } from './normalize';
+import { toLatinDigits } from '../text/normalize';
 
 // Reads the due moment of a reminder from phrases such as "بعد ساعتين",
 // "بكرة 5 العصر" or "يوم الجمعة". Local times use the machine's time zone.

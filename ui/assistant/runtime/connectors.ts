@@ -7,7 +7,7 @@ import {
   toolListForModels,
   validateToolCall,
   type ValidatedCall,
-} from './registry';
+} from '../tools/registry';
 
 export type FetchLike = (input: string, init?: RequestInit) => Promise<Response>;
 

@@ -3,7 +3,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import * as engineMessages from '../engine/messages';
 import type { AssistantMode } from '../../shell/assistantData';
 import { connectorMessages, type LocalModelKind } from './connectors';
-import { toolRegistry } from './registry';
+import { toolRegistry } from '../tools/registry';
 import { runtimeMessages } from './runtime';
 import { runtimeHarness } from './testing/runtimeHarness';
 import {

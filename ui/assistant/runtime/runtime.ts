@@ -20,7 +20,12 @@ import {
   type LocalModel,
 } from './connectors';
 import { isAllowedLink, webLinkKeys, webLinksFor, type LinkOrigins } from './links';
-import { isSafeHttpsUrl, riskClassOf, validateToolCall, type ValidatedCall } from './registry';
+import {
+  isSafeHttpsUrl,
+  riskClassOf,
+  validateToolCall,
+  type ValidatedCall,
+} from '../tools/registry';
 import {
   createLocalStore,
   valuesStorage,

@@ -1,6 +1,6 @@
 // Read-only reference lists, built once at load: the tool catalogue, the house
 // sites, the pillar list (the web edition's navigation), surahs, cities, topics.
-import { normalizeRequest } from '../engine/normalize';
+import { normalizeRequest } from '../text/normalize';
 import {
   ASSISTANT_PAGE_ID,
   everydayTools,
@@ -38,7 +38,7 @@ export {
   HOUSE_STUDY_ID,
   HOUSE_WORSHIP_ID,
 } from './houseSites';
-import { deepFreeze } from '../engine/deepFreeze';
+import { deepFreeze } from './deepFreeze';
 
 export type Pillar = 'learn' | 'fun' | 'news' | 'faith';
 

@@ -10,7 +10,7 @@ import {
   isKnownCity,
   isKnownTopic,
   isPillarId,
-} from './catalogue';
+} from '../data/catalogue';
 import { ValidationError, problemsOf } from './validation';
 
 export const UNKNOWN_SETTING_MESSAGE = 'إعداد غير معروف';

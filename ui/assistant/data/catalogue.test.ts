@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { normalizeRequest } from '../engine/normalize';
+import { normalizeRequest } from '../text/normalize';
 import {
   HOUSE_GAMES_SITE_ID,
   HOUSE_GAME_ID,

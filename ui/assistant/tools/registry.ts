@@ -1,10 +1,10 @@
 // The closed list of tools the assistant may run: argument rules, the
 // "changing" flag, risk classes and the tool list handed to local models.
 import { z } from 'zod';
-import { ayahCountOf, isAppId, isGameId } from './catalogue';
+import { ayahCountOf, isAppId, isGameId } from '../data/catalogue';
 import { setOneSetting } from './settings';
 import { ValidationError, boundedText, problemsOf } from './validation';
-import { deepFreeze } from '../engine/deepFreeze';
+import { deepFreeze } from '../data/deepFreeze';
 
 export { ValidationError } from './validation';
 
