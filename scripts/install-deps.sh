@@ -11,6 +11,7 @@ packages=(
   nodejs npm
   xvfb xauth x11-utils xdotool webkit2gtk-driver chromium
   clang-format
+  poppler-utils qpdf
 )
 
 missing=()

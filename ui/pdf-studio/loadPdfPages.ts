@@ -1,0 +1,55 @@
+// Renders one 220-pixel JPEG thumbnail per page, one page at a time.
+import { pdfEngine } from './pdfEngine';
+
+export const THUMB_WIDTH = 220;
+const THUMB_QUALITY = 0.7;
+
+export type PagesProgress = (done: number, total: number) => void;
+
+/** Absolute URLs: the worker resolves them against its own script, not the page. */
+function packedFolder(name: string): string {
+  return new URL(`/pdfjs/${name}/`, document.baseURI).href;
+}
+
+export async function loadPdfPages(
+  bytes: Uint8Array,
+  onProgress?: PagesProgress,
+): Promise<string[]> {
+  const pdfjs = await pdfEngine();
+  const task = pdfjs.getDocument({
+    // A copy: the worker takes the buffer it is given, and the source keeps its own bytes.
+    data: bytes.slice(),
+    verbosity: 0,
+    cMapUrl: packedFolder('cmaps'),
+    cMapPacked: true,
+    standardFontDataUrl: packedFolder('standard_fonts'),
+    // Decoders for JPEG 2000 and JBIG2 scans, and the colour profile for CMYK images.
+    wasmUrl: packedFolder('wasm'),
+    iccUrl: packedFolder('iccs'),
+    isEvalSupported: false,
+  });
+  try {
+    const document = await task.promise;
+    const total = document.numPages;
+    onProgress?.(0, total);
+    const thumbs: string[] = [];
+    const canvas = window.document.createElement('canvas');
+    for (let number = 1; number <= total; number++) {
+      const page = await document.getPage(number);
+      const natural = page.getViewport({ scale: 1 });
+      const viewport = page.getViewport({ scale: THUMB_WIDTH / natural.width });
+      canvas.width = Math.ceil(viewport.width);
+      canvas.height = Math.ceil(viewport.height);
+      await page.render({ canvas, viewport }).promise;
+      thumbs.push(canvas.toDataURL('image/jpeg', THUMB_QUALITY));
+      page.cleanup();
+      onProgress?.(number, total);
+    }
+    canvas.width = 0;
+    canvas.height = 0;
+    return thumbs;
+  } finally {
+    // Frees the parsed document in the worker too; the studio keeps only the thumbnails.
+    await task.destroy();
+  }
+}

@@ -1,0 +1,36 @@
+// The studio's records: one source per file read, one item per page in the list.
+
+export type SourceKind = 'pdf' | 'image';
+
+export interface PdfSource {
+  id: string;
+  name: string;
+  kind: SourceKind;
+  bytes: Uint8Array;
+  mime: string;
+}
+
+export type AnchorId = 'bl' | 'bc' | 'br' | 'tl' | 'tr' | 'c';
+
+export interface Overlay {
+  png: string;
+  w: number;
+  h: number;
+  anchor: AnchorId;
+  widthPct: number;
+}
+
+export interface PdfPageItem {
+  key: string;
+  source: string;
+  index: number;
+  rotation: number;
+  thumb: string;
+  overlays: Overlay[];
+  selected: boolean;
+}
+
+export interface ExportResult {
+  blob: Blob;
+  name: string;
+}
