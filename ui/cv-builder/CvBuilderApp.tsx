@@ -12,7 +12,6 @@ import { CvPrintSheet, PRINT_RULES } from './CvPrintSheet';
 import { CvSaveCard } from './CvSaveCard';
 import type { CvList, CvRecord, CvTextField } from './cvRecord';
 import { useCvRecord, type CvEditing } from './useCvRecord';
-import './cvBuilder.css';
 
 type View = 'edit' | 'preview';
 
