@@ -2,11 +2,15 @@
 
 #include <charconv>
 
+#include "command_table.hpp"
+
 namespace nirva {
 namespace {
 
-BridgeResponse failure(int status, std::string message) {
-  return {status, "text/plain; charset=utf-8", std::move(message)};
+// The page turns the body into the rejection's message; a path from the query may hold any
+// bytes, and the body says it is UTF-8.
+BridgeResponse failure(int status, std::string_view message) {
+  return {status, "text/plain; charset=utf-8", errorTextForPage(message)};
 }
 
 BridgeResponse fromFailure(const Failure& error) {

@@ -2,10 +2,22 @@
 
 #include <stdexcept>
 
+#include "utf8.hpp"
+
 namespace nirva {
 
 std::string commandNotFoundMessage(const std::string& name) {
   return "command " + name + " not found";
+}
+
+std::string errorTextForPage(std::string_view error) {
+  std::string text = toValidUtf8(error);
+  // The web view takes the text up to its first NUL byte.
+  for (auto at = text.find('\0'); at != std::string::npos; at = text.find('\0', at)) {
+    text.replace(at, 1, "\xEF\xBF\xBD");
+  }
+  if (text.empty()) return "the command failed without saying why";
+  return text;
 }
 
 void CommandTable::add(const std::string& name, CommandHandler handler) {

@@ -3,10 +3,10 @@
 
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
+#include <string_view>
 
 namespace nirva {
 
@@ -35,5 +35,9 @@ class CommandTable {
 };
 
 std::string commandNotFoundMessage(const std::string& name);
+
+// The error text as the bridge hands it to the page: valid UTF-8 and never empty. The web view
+// takes an error text that is not valid UTF-8 for no error at all and resolves the call.
+std::string errorTextForPage(std::string_view error);
 
 }  // namespace nirva

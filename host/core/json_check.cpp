@@ -4,8 +4,15 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "utf8.hpp"
+
 namespace nirva {
 namespace {
+
+// The parser's lexer takes a NUL byte for the end of the text, so "{}\0garbage" would pass.
+// It is shown a control byte instead, which it refuses wherever it stands (inside a string
+// too); the message is then made to name the NUL.
+constexpr char kNulStandIn = '\x01';
 
 // Walks the text like a plain pointer while counting the bytes the parser has taken, so
 // the depth check can tell where the offending bracket stands.
@@ -15,12 +22,12 @@ class CountingIterator {
   using value_type = char;
   using difference_type = std::ptrdiff_t;
   using pointer = const char*;
-  using reference = const char&;
+  using reference = char;
 
   CountingIterator() = default;
   CountingIterator(const char* at, std::size_t* taken) : at_(at), taken_(taken) {}
 
-  reference operator*() const { return *at_; }
+  reference operator*() const { return *at_ == '\0' ? kNulStandIn : *at_; }
   CountingIterator& operator++() {
     ++at_;
     ++*taken_;
@@ -37,6 +44,10 @@ class CountingIterator {
   const char* at_ = nullptr;
   std::size_t* taken_ = nullptr;
 };
+
+constexpr std::string_view kNulProblem =
+    "syntax error: NUL byte (U+0000), allowed only escaped as \\u0000 inside a string";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // The library's message starts with an identifier and, for syntax errors, its own
 // position; the problem itself follows.
@@ -73,7 +84,8 @@ class DepthLimitedChecker : public nlohmann::json_sax<nlohmann::json> {
 
   bool parse_error(std::size_t position, const std::string&,
                    const nlohmann::detail::exception& error) override {
-    fail(problemOf(error.what()), position);
+    const bool atNul = position > 0 && position <= text_.size() && text_[position - 1] == '\0';
+    fail(atNul ? std::string(kNulProblem) : problemOf(error.what()), position);
     return false;
   }
 
@@ -91,7 +103,8 @@ class DepthLimitedChecker : public nlohmann::json_sax<nlohmann::json> {
   }
   void fail(const std::string& problem, std::size_t bytesRead) {
     const TextPosition at = positionAfter(text_, bytesRead);
-    outcome_ = Failure{problem + " at line " + std::to_string(at.line) + " column " +
+    // The parser quotes what it last read, which may end inside a multi-byte letter.
+    outcome_ = Failure{toValidUtf8(problem) + " at line " + std::to_string(at.line) + " column " +
                        std::to_string(at.column)};
   }
 
@@ -120,6 +133,10 @@ TextPosition positionAfter(std::string_view text, std::size_t bytesRead) {
 }
 
 Outcome checkJsonText(std::string_view text, std::size_t maxDepth) {
+  // The parser skips a leading byte-order mark, but the page's own reader refuses one.
+  if (text.starts_with(kByteOrderMark)) {
+    return Failure{"syntax error: byte-order mark before the value at line 1 column 1"};
+  }
   std::size_t taken = 0;
   DepthLimitedChecker checker(text, &taken, maxDepth);
   const CountingIterator first(text.data(), &taken);

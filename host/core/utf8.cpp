@@ -34,23 +34,45 @@ bool secondByteAllowed(std::uint8_t lead, std::uint8_t second) {
   }
 }
 
+// Length of the well-formed sequence at the start of `bytes`, 0 when there is none.
+std::size_t wellFormedAt(std::string_view bytes) {
+  const auto lead = static_cast<std::uint8_t>(bytes[0]);
+  const int length = sequenceLength(lead);
+  if (length == 0 || bytes.size() < static_cast<std::size_t>(length)) return 0;
+  if (length > 1) {
+    if (!secondByteAllowed(lead, static_cast<std::uint8_t>(bytes[1]))) return 0;
+    for (int k = 2; k < length; ++k) {
+      if (!isContinuation(static_cast<std::uint8_t>(bytes[k]))) return 0;
+    }
+  }
+  return static_cast<std::size_t>(length);
+}
+
 }  // namespace
 
 bool isValidUtf8(std::string_view bytes) {
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto lead = static_cast<std::uint8_t>(bytes[i]);
-    const int length = sequenceLength(lead);
-    if (length == 0 || bytes.size() - i < static_cast<std::size_t>(length)) return false;
-    if (length > 1) {
-      if (!secondByteAllowed(lead, static_cast<std::uint8_t>(bytes[i + 1]))) return false;
-      for (int k = 2; k < length; ++k) {
-        if (!isContinuation(static_cast<std::uint8_t>(bytes[i + k]))) return false;
-      }
-    }
-    i += static_cast<std::size_t>(length);
+  while (!bytes.empty()) {
+    const std::size_t length = wellFormedAt(bytes);
+    if (length == 0) return false;
+    bytes.remove_prefix(length);
   }
   return true;
+}
+
+std::string toValidUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  while (!bytes.empty()) {
+    std::size_t length = wellFormedAt(bytes);
+    if (length == 0) {
+      out += "\xEF\xBF\xBD";
+      length = 1;
+    } else {
+      out.append(bytes.substr(0, length));
+    }
+    bytes.remove_prefix(length);
+  }
+  return out;
 }
 
 }  // namespace nirva

@@ -21,7 +21,8 @@ class PendingReply {
 
   void answer(const Reply& r) const {
     if (r.failed()) {
-      webkit_script_message_reply_return_error_message(reply, r.error->c_str());
+      const std::string error = errorTextForPage(*r.error);
+      webkit_script_message_reply_return_error_message(reply, error.c_str());
       return;
     }
     GObjectRef<JSCValue> value(jsc_value_new_from_json(

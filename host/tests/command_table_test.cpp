@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "utf8.hpp"
+
 namespace nirva {
 namespace {
 
@@ -21,6 +23,24 @@ TEST(CommandTable, DispatchesByExactNameAndRefusesOthers) {
   }
   EXPECT_EQ(calls, 1);
   EXPECT_THROW(table.add("agent_load", {}), std::logic_error);
+}
+
+// The web view resolves the page's call when the error text is not valid UTF-8.
+TEST(CommandTable, ErrorTextsReachThePageAsNonEmptyValidUtf8) {
+  const std::string mark = "\xEF\xBF\xBD";
+  const struct {
+    std::string error;
+    std::string page;
+  } rows[] = {
+      {"التطبيق خارج قائمة السماح", "التطبيق خارج قائمة السماح"},
+      {"invalid literal; last read: '\xD9'", "invalid literal; last read: '" + mark + "'"},
+      {"forbidden path: /tmp/\xFF", "forbidden path: /tmp/" + mark},
+      {std::string("\0path", 5), mark + "path"},
+  };
+  for (const auto& row : rows) EXPECT_EQ(errorTextForPage(row.error), row.page);
+  const std::string empty = errorTextForPage("");
+  EXPECT_FALSE(empty.empty());
+  EXPECT_TRUE(isValidUtf8(empty));
 }
 
 }  // namespace

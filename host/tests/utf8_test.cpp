@@ -30,5 +30,27 @@ TEST(Utf8, AcceptsWellFormedAndRefusesEveryIllFormedShape) {
   for (const auto& row : rows) EXPECT_EQ(isValidUtf8(row.bytes), row.valid) << row.name;
 }
 
+TEST(Utf8, ReplacesOnlyTheBytesThatStartNoSequence) {
+  const std::string mark = "\xEF\xBF\xBD";
+  const struct {
+    std::string bytes;
+    std::string expected;
+  } rows[] = {
+      {"", ""},
+      {"last read: 'مرحبا'", "last read: 'مرحبا'"},
+      {"last read: '\xD9'", "last read: '" + mark + "'"},
+      {"\xD9\x85\xD8", "م" + mark},
+      {"\xF0\x9F\x98 ok", mark + mark + mark + " ok"},
+      {"\xED\xA0\x80", mark + mark + mark},
+      {"\xC0\xAFx", mark + mark + "x"},
+      {std::string("a\0b", 3), std::string("a\0b", 3)},
+  };
+  for (const auto& row : rows) {
+    const std::string repaired = toValidUtf8(row.bytes);
+    EXPECT_EQ(repaired, row.expected) << row.bytes;
+    EXPECT_TRUE(isValidUtf8(repaired)) << row.bytes;
+  }
+}
+
 }  // namespace
 }  // namespace nirva

@@ -46,7 +46,9 @@ class FileChannel {
 };
 
 JSCValue* fail(JSCContext* context, const std::string& message) {
-  jsc_context_throw(context, message.c_str());
+  // The system's wording follows the locale, which need not be UTF-8.
+  std::unique_ptr<char, decltype(&g_free)> valid(g_utf8_make_valid(message.c_str(), -1), g_free);
+  jsc_context_throw(context, valid.get());
   return jsc_value_new_undefined(context);
 }
 
