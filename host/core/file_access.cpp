@@ -3,7 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#ifdef __linux__
+#include <linux/openat2.h>
+#include <sys/syscall.h>
+#endif
+
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace nirva {
@@ -25,6 +31,45 @@ Failure unknownHandle(std::int64_t handle) {
   return {"unknown file handle " + std::to_string(handle)};
 }
 
+// Opens a location the scope resolved, refusing to follow any symbolic link on the way, so a
+// link put in place after the check cannot lead the open elsewhere. Where the kernel cannot
+// enforce that for every component (no openat2), the last component is still never followed.
+int openResolved(const std::string& location, int flags) {
+  flags |= O_CLOEXEC | O_NOFOLLOW;
+#if defined(__linux__) && defined(SYS_openat2)
+  open_how how{};
+  how.flags = static_cast<std::uint64_t>(flags);
+  how.mode = (flags & O_CREAT) ? 0666 : 0;
+  how.resolve = RESOLVE_NO_SYMLINKS;
+  long opened;
+  do {
+    opened = ::syscall(SYS_openat2, AT_FDCWD, location.c_str(), &how, sizeof how);
+  } while (opened < 0 && errno == EINTR);
+  // Older kernels, and sandboxes that filter the call, get the plain open below.
+  if (opened >= 0 || (errno != ENOSYS && errno != EPERM && errno != E2BIG)) {
+    return static_cast<int>(opened);
+  }
+#endif
+  int fd;
+  do {
+    fd = ::open(location.c_str(), flags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// The same as a stdio stream, for the functions that keep one.
+std::FILE* openResolvedStream(const std::string& location, int flags, const char* mode) {
+  const int fd = openResolved(location, flags);
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, mode);
+  if (!f) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+  }
+  return f;
+}
+
 bool writeAll(std::FILE* f, std::string_view bytes) {
   return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
 }
@@ -32,9 +77,9 @@ bool writeAll(std::FILE* f, std::string_view bytes) {
 }  // namespace
 
 Result<std::string> FileAccess::readWhole(std::string_view path) const {
-  if (auto refused = scope_.check(path, FileAccessKind::Read)) return Failure{*refused};
-  std::string p(path);
-  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(p.c_str(), "rb"));
+  auto location = scope_.resolve(path, FileAccessKind::Read);
+  if (!location.ok()) return location.failure();
+  std::unique_ptr<std::FILE, FileCloser> f(openResolvedStream(location.value(), O_RDONLY, "rb"));
   if (!f) return osError("open", path, errno);
   std::string bytes;
   if (std::fseek(f.get(), 0, SEEK_END) == 0) {
@@ -49,9 +94,10 @@ Result<std::string> FileAccess::readWhole(std::string_view path) const {
 }
 
 Outcome FileAccess::writeWhole(std::string_view path, std::string_view bytes) const {
-  if (auto refused = scope_.check(path, FileAccessKind::Write)) return Failure{*refused};
-  std::string p(path);
-  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(p.c_str(), "wb"));
+  auto location = scope_.resolve(path, FileAccessKind::Write);
+  if (!location.ok()) return location.failure();
+  std::unique_ptr<std::FILE, FileCloser> f(
+      openResolvedStream(location.value(), O_WRONLY | O_CREAT | O_TRUNC, "wb"));
   if (!f) return osError("open", path, errno);
   if (!writeAll(f.get(), bytes)) return osError("write", path, errno);
   if (std::fclose(f.release()) != 0) return osError("write", path, errno);
@@ -59,10 +105,11 @@ Outcome FileAccess::writeWhole(std::string_view path, std::string_view bytes) co
 }
 
 Result<std::int64_t> FileAccess::openForWriting(std::string_view path, bool createNew) {
-  if (auto refused = scope_.check(path, FileAccessKind::Write)) return Failure{*refused};
-  std::string p(path);
-  // "x" makes the creation exclusive: an existing file is never truncated.
-  std::unique_ptr<std::FILE, FileCloser> f(std::fopen(p.c_str(), createNew ? "wbx" : "wb"));
+  auto location = scope_.resolve(path, FileAccessKind::Write);
+  if (!location.ok()) return location.failure();
+  // O_EXCL makes the creation exclusive: an existing file is never truncated.
+  const int flags = O_WRONLY | O_CREAT | (createNew ? O_EXCL : O_TRUNC);
+  std::unique_ptr<std::FILE, FileCloser> f(openResolvedStream(location.value(), flags, "wb"));
   if (!f) return osError("open", path, errno);
   std::int64_t handle = nextHandle_++;
   open_.emplace(handle, std::move(f));
@@ -86,10 +133,10 @@ Outcome FileAccess::close(std::int64_t handle) {
 }
 
 Result<int> FileAccess::openDescriptor(std::string_view path, FileAccessKind kind) const {
-  if (auto refused = scope_.check(path, kind)) return Failure{*refused};
-  std::string p(path);
-  int flags = kind == FileAccessKind::Read ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
-  int fd = ::open(p.c_str(), flags | O_CLOEXEC, 0666);
+  auto location = scope_.resolve(path, kind);
+  if (!location.ok()) return location.failure();
+  const int flags = kind == FileAccessKind::Read ? O_RDONLY : O_WRONLY | O_CREAT | O_TRUNC;
+  const int fd = openResolved(location.value(), flags);
   if (fd < 0) return osError("open", path, errno);
   return fd;
 }

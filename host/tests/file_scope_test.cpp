@@ -8,6 +8,7 @@
 
 #include "bridge_requests.hpp"
 #include "file_access.hpp"
+#include "utf8.hpp"
 
 namespace nirva {
 namespace {
@@ -143,6 +144,118 @@ TEST(BridgeRequests, CarryFileBytesThroughTheScope) {
             400);
   EXPECT_EQ(handleBridgeRequest(files, "DELETE", "/__bridge/read-file" + query, "").status, 404);
   EXPECT_EQ(percentDecode("%2Ftmp%2F%D9%86+a%zz"), "/tmp/ن+a%zz");
+}
+
+// pick/chosen.txt is the chosen file; pick/hop is a link to elsewhere/inner, so the kernel
+// reads pick/hop/../chosen.txt as elsewhere/chosen.txt, a file nobody chose.
+class LinkTrick : public ::testing::Test {
+ protected:
+  LinkTrick() {
+    fs::create_directories(dir.file("pick"));
+    fs::create_directories(dir.file("elsewhere/inner"));
+    std::ofstream(chosen) << "chosen";
+    std::ofstream(secret) << "secret";
+    fs::create_directory_symlink(dir.file("elsewhere/inner"), dir.file("pick/hop"));
+  }
+  TempDir dir;
+  const std::string chosen = dir.file("pick/chosen.txt");
+  const std::string secret = dir.file("elsewhere/chosen.txt");
+  const std::string trick = dir.file("pick/hop/../chosen.txt");
+  FileScope scope;
+  FileAccess files{scope};
+};
+
+TEST_F(LinkTrick, ReadingThroughALinkAndDotDotReachesOnlyAChosenFile) {
+  scope.grantRead(chosen);
+  auto read = files.readWhole(trick);
+  ASSERT_FALSE(read.ok()) << read.value();
+  EXPECT_EQ(read.failure().message, "forbidden path: " + trick);
+  auto descriptor = files.openDescriptor(trick, FileAccessKind::Read);
+  ASSERT_FALSE(descriptor.ok());
+  EXPECT_EQ(descriptor.failure().message, "forbidden path: " + trick);
+  auto fallback = handleBridgeRequest(files, "GET", "/__bridge/read-file?path=" + trick, "");
+  EXPECT_EQ(fallback.status, 403);
+  EXPECT_EQ(fallback.body, "forbidden path: " + trick);
+
+  // The chosen file itself, however it is spelt, and the same trick once its target was chosen.
+  for (const std::string& same :
+       {chosen, dir.file("pick/./chosen.txt"), dir.file("pick//chosen.txt"),
+        dir.file("elsewhere/../pick/chosen.txt"), dir.file("pick/hop/../../pick/chosen.txt")}) {
+    auto again = files.readWhole(same);
+    ASSERT_TRUE(again.ok()) << same << ": " << again.failure().message;
+    EXPECT_EQ(again.value(), "chosen");
+  }
+  scope.grantRead(secret);
+  EXPECT_EQ(files.readWhole(trick).value(), "secret");
+}
+
+TEST_F(LinkTrick, ChosenThroughALinkGrantsTheFileTheLinkLedTo) {
+  // A file chosen through a linked folder is the file behind the link, whatever the spelling.
+  fs::create_directory_symlink(dir.file("elsewhere"), dir.file("pick/to-elsewhere"));
+  scope.grantRead(dir.file("pick/to-elsewhere/chosen.txt"));
+  EXPECT_EQ(files.readWhole(dir.file("pick/to-elsewhere/chosen.txt")).value(), "secret");
+  EXPECT_EQ(files.readWhole(secret).value(), "secret");
+  EXPECT_FALSE(files.readWhole(chosen).ok());
+}
+
+TEST_F(LinkTrick, WritesLandOnlyOnTheChosenPath) {
+  const std::string saved = dir.file("pick/saved.txt");
+  const std::string elsewhere = dir.file("elsewhere/saved.txt");
+  const std::string tricked = dir.file("pick/hop/../saved.txt");
+  scope.grantWrite(saved);
+  scope.grantWrite(chosen);
+
+  EXPECT_EQ(files.writeWhole(tricked, "x")->message, "forbidden path: " + tricked);
+  EXPECT_FALSE(files.openForWriting(tricked, true).ok());
+  EXPECT_FALSE(files.openForWriting(tricked, false).ok());
+  EXPECT_FALSE(files.openDescriptor(tricked, FileAccessKind::Write).ok());
+  EXPECT_EQ(handleBridgeRequest(files, "POST", "/__bridge/write-file?path=" + tricked, "x").status,
+            403);
+  EXPECT_TRUE(files.writeWhole(trick, "overwritten"));  // would reach elsewhere/chosen.txt
+  EXPECT_FALSE(fs::exists(elsewhere));
+  EXPECT_FALSE(fs::exists(saved));
+  EXPECT_EQ(contents(secret), "secret");
+  EXPECT_EQ(contents(chosen), "chosen");
+
+  EXPECT_FALSE(files.writeWhole(saved, "saved"));
+  EXPECT_EQ(contents(saved), "saved");
+  EXPECT_FALSE(fs::exists(elsewhere));
+}
+
+TEST_F(LinkTrick, ALinkLeftWhereTheChosenFileWasIsNotFollowed) {
+  // The page cannot make links, but a file chosen for saving may become one before the write.
+  const std::string saved = dir.file("pick/saved.txt");
+  scope.grantWrite(saved);
+  fs::create_symlink(secret, saved);
+  EXPECT_TRUE(files.writeWhole(saved, "overwritten"));
+  EXPECT_FALSE(files.openDescriptor(saved, FileAccessKind::Write).ok());
+  EXPECT_FALSE(files.openForWriting(saved, false).ok());
+  EXPECT_EQ(contents(secret), "secret");
+
+  // A dangling link would have the write create its target elsewhere.
+  const std::string fresh = dir.file("pick/fresh.txt");
+  const std::string target = dir.file("elsewhere/created.txt");
+  scope.grantWrite(fresh);
+  fs::create_symlink(target, fresh);
+  EXPECT_TRUE(files.writeWhole(fresh, "x"));
+  EXPECT_FALSE(files.openDescriptor(fresh, FileAccessKind::Write).ok());
+  EXPECT_FALSE(files.openForWriting(fresh, false).ok());
+  EXPECT_FALSE(files.openForWriting(fresh, true).ok());
+  EXPECT_FALSE(fs::exists(target));
+}
+
+TEST(BridgeRequests, RefusalsQuotingTheQueryAreValidUtf8) {
+  FileScope scope;
+  FileAccess files(scope);
+  for (const char* target :
+       {"/__bridge/read-file?path=%2Ftmp%2F%D9", "/__bridge/write-file?path=%FF",
+        "/__bridge/write-open-file?handle=%D9%85%D9", "/__bridge/%FF%FE"}) {
+    const std::string method =
+        std::string(target).find("read") != std::string::npos ? "GET" : "POST";
+    auto response = handleBridgeRequest(files, method, target, "");
+    EXPECT_GE(response.status, 400) << target;
+    EXPECT_TRUE(isValidUtf8(response.body)) << target << ": " << response.body;
+  }
 }
 
 }  // namespace
