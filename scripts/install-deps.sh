@@ -12,6 +12,7 @@ packages=(
   xvfb xauth x11-utils xdotool webkit2gtk-driver chromium
   clang-format
   poppler-utils qpdf
+  clang libclang-rt-14-dev
 )
 
 missing=()

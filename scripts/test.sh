@@ -12,6 +12,9 @@ npm run --silent typecheck
 echo "== host unit tests"
 (cd build/host && ctest --output-on-failure --timeout 600)
 
+echo "== fuzzing the data file's JSON check (about 25 s)"
+bash scripts/fuzz-json-check.sh
+
 echo "== front-end unit tests"
 npx vitest run --config vitest.config.ts
 bash scripts/test-timezones.sh
