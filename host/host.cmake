@@ -84,3 +84,4 @@ endif()
 cmake_language(DEFER CALL target_link_libraries nirva_core_tests PRIVATE nirva_packed_assets)
 cmake_language(DEFER CALL target_compile_definitions nirva_core_tests PRIVATE
                "NIRVA_DIST_DIR=\"${NIRVA_DIST_DIR}\"")
+include("${CMAKE_CURRENT_LIST_DIR}/packaging.cmake")

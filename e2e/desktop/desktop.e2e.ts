@@ -39,7 +39,12 @@ describe('the window', () => {
     const props = x11('xprop', '-id', id, '_NET_WM_NAME', 'WM_NORMAL_HINTS', 'WM_CLASS');
     expect(props).toContain('_NET_WM_NAME(UTF8_STRING) = "نيرفا للكمبيوتر"');
     expect(props).toContain('program specified minimum size: 720 by 560');
-    expect(props).toContain('"nirva-desktop"');
+    // The launcher entry's StartupWMClass: the desktop groups the window under it.
+    expect(props).toContain(
+      'WM_CLASS(STRING) = "com.velmar.nirva.desktop", "com.velmar.nirva.desktop"',
+    );
+    // Not installed here, so the icon is the packed logo (unless the package is installed).
+    expect(x11('xprop', '-id', id, '_NET_WM_ICON')).toMatch(/Icon \(\d+ x \d+\)/);
 
     const rect = await desktop.windowRect();
     expect([rect.width, rect.height]).toEqual([1180, 820]);

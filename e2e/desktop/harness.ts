@@ -5,8 +5,8 @@
  * - `startDesktop(options?)` → `Desktop`: starts WebKitWebDriver on a free port with a fresh
  *   temporary HOME (XDG_DATA_HOME, XDG_CONFIG_HOME, XDG_CACHE_HOME inside it; `options.env` adds
  *   or overrides variables, `options.home` reuses a HOME), opens a session on the binary
- *   (`build/host/nirva-desktop`, or `$NIRVA_DESKTOP_BINARY`) and waits until the page has
- *   the bridge object.
+ *   (`options.binary`, else `$NIRVA_DESKTOP_BINARY`, else `build/host/nirva-desktop`) and
+ *   waits until the page has the bridge object.
  * - `Desktop.execute(body, ...args)`: runs a synchronous script body (`return …`), gives its value.
  * - `Desktop.executeAsync(body, ...args)`: runs an async function body (may `await`, `return …`).
  * - `Desktop.invoke(command, args?)`: calls `__NIRVA_BRIDGE__.invoke` in the page and gives
@@ -34,6 +34,7 @@ export const startUrl = 'nirva://app/index.html';
 export interface StartOptions {
   env?: Record<string, string>;
   home?: string;
+  binary?: string;
 }
 
 export type InvokeOutcome = { ok: true; value: unknown } | { ok: false; error: string };
@@ -136,7 +137,10 @@ export async function startDesktop(options: StartOptions = {}): Promise<Desktop>
     const created = (await webdriver(base, 'POST', '/session', {
       capabilities: {
         alwaysMatch: {
-          'webkitgtk:browserOptions': { binary: desktopBinary, args: ['--automation'] },
+          'webkitgtk:browserOptions': {
+            binary: options.binary ?? desktopBinary,
+            args: ['--automation'],
+          },
         },
       },
     })) as { sessionId: string };

@@ -9,6 +9,7 @@
 #include "application_commands.hpp"
 #include "asset_table.hpp"
 #include "product.hpp"
+#include "window_icon.hpp"
 
 namespace nirva::gtk {
 namespace {
@@ -17,12 +18,17 @@ std::string userDir(const char* base) {
   return std::string(base) + "/" + std::string(product::kBundleId);
 }
 
-// The file channel (web_extension/) lives in a folder beside the executable.
-void useExtensionsBesideExecutable(WebKitWebContext* context, gpointer) {
+// The file channel (web_extension/) lives in the library folder of an installed copy, found
+// from the executable's own path so that a copy installed under any prefix (or DESTDIR) finds
+// its own; a build folder keeps it beside the executable.
+void useInstalledOrBuildExtensions(WebKitWebContext* context, gpointer) {
   std::unique_ptr<char, GFreeDeleter> self(g_file_read_link("/proc/self/exe", nullptr));
   if (!self) return;
   std::unique_ptr<char, GFreeDeleter> dir(g_path_get_dirname(self.get()));
-  std::string extensions = std::string(dir.get()) + "/nirva-desktop-extensions";
+  std::string installed = std::string(dir.get()) + "/" + NIRVA_EXTENSIONS_FROM_BIN;
+  std::string extensions = g_file_test(installed.c_str(), G_FILE_TEST_IS_DIR)
+                               ? installed
+                               : std::string(dir.get()) + "/nirva-desktop-extensions";
   webkit_web_context_set_web_extensions_directory(context, extensions.c_str());
 }
 
@@ -83,7 +89,7 @@ void DesktopApp::createContext() {
   webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   scheme_.registerOn(context_.get());
   g_signal_connect(context_.get(), "initialize-web-extensions",
-                   G_CALLBACK(&useExtensionsBesideExecutable), nullptr);
+                   G_CALLBACK(&useInstalledOrBuildExtensions), nullptr);
   PageGuard::connectNotificationPermissions(context_.get());
 #ifdef NIRVA_TEST_BUILD
   if (options_.automation) enableAutomation();
@@ -107,6 +113,7 @@ void DesktopApp::createWindow() {
                                        options_.automation ? TRUE : FALSE, nullptr));
   g_object_unref(settings);
 
+  useApplicationIcon();
   window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* window = GTK_WINDOW(window_);
   gtk_window_set_title(window, std::string(wr::kTitle).c_str());

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <exception>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include "desktop_app.hpp"
@@ -21,11 +22,16 @@ int main(int argc, char** argv) {
   (void)argv;
 #endif
   try {
-    g_set_prgname(std::string(nirva::product::kExecutableName).c_str());
+    // The desktop matches the window to its launcher entry by WM_CLASS (X11) and by the
+    // application id (Wayland); both are the application id.
+    const std::string appId(nirva::product::kBundleId);
+    g_set_prgname(appId.c_str());
     g_set_application_name(std::string(nirva::product::kName).c_str());
     if (!gtk_init_check(nullptr, nullptr)) {
       throw std::runtime_error("cannot open the display (is DISPLAY set?)");
     }
+    // Set after start-up, which otherwise resets it to the capitalised program name.
+    gdk_set_program_class(appId.c_str());
     gtk_widget_set_default_direction(GTK_TEXT_DIR_RTL);
     nirva::gtk::DesktopApp app(options);
     app.run();
