@@ -55,4 +55,21 @@ describe('assistant folders', () => {
     }
     expect(upward).toEqual([]);
   });
+
+  it('leaves the panel to the shell: nothing else outside the assistant imports it', () => {
+    const uiRoot = resolve(ROOT, '..');
+    const panel = join(ROOT, 'panel');
+    const shell = join(uiRoot, 'shell');
+    const reaching: string[] = [];
+    for (const file of sourceFiles(uiRoot)) {
+      if (file.startsWith(ROOT + '/') || file.startsWith(shell + '/')) continue;
+      for (const spec of relativeImports(readFileSync(file, 'utf8'))) {
+        const target = resolve(dirname(file), spec);
+        if (target === panel || target.startsWith(panel + '/')) {
+          reaching.push(`${relative(uiRoot, file)} → ${spec}`);
+        }
+      }
+    }
+    expect(reaching).toEqual([]);
+  });
 });

@@ -1,6 +1,99 @@
+// Where the assistant mounts, above every screen, so it lives across moves. Only
+// the launcher comes with the first screen; the panel with the runtime, the
+// parser and the connectors is fetched after the first paint, or at once when
+// the user asks for it sooner.
+import { useEffect, useRef, useState, type ComponentType } from 'react';
+import type { AssistantPanelProps } from '../assistant/panel/AssistantPanel';
 import type { Navigate } from './navigation';
 
-// Where the assistant panel mounts, above every screen, so it lives across moves.
-export function AssistantPanelSlot(_props: { navigate: Navigate }) {
-  return null;
+type PanelComponent = ComponentType<AssistantPanelProps>;
+
+let panelModule: Promise<PanelComponent> | undefined;
+
+function loadPanel(): Promise<PanelComponent> {
+  panelModule ??= import('../assistant/panel/AssistantPanel').then(
+    (module) => module.AssistantPanel,
+  );
+  // A failed fetch may be tried again on the next request.
+  panelModule.catch(() => {
+    panelModule = undefined;
+  });
+  return panelModule;
+}
+
+function afterFirstPaint(run: () => void): () => void {
+  let frame = requestAnimationFrame(() => {
+    frame = requestAnimationFrame(() => {
+      frame = 0;
+      timeout = setTimeout(run, 0);
+    });
+  });
+  let timeout: ReturnType<typeof setTimeout> | undefined;
+  return () => {
+    if (frame) cancelAnimationFrame(frame);
+    if (timeout !== undefined) clearTimeout(timeout);
+  };
+}
+
+function isShortcut(event: KeyboardEvent): boolean {
+  return event.ctrlKey && (event.key === 'k' || event.key === 'K');
+}
+
+export function AssistantPanelSlot({ navigate }: { navigate: Navigate }) {
+  const [Panel, setPanel] = useState<PanelComponent | undefined>(undefined);
+  const [openAtStart, setOpenAtStart] = useState(false);
+  const launcher = useRef<HTMLButtonElement>(null);
+
+  useEffect(() => {
+    let gone = false;
+    const load = () =>
+      loadPanel().then(
+        (component) => {
+          if (!gone) setPanel(() => component);
+        },
+        (error: unknown) => console.error('assistant panel failed to load', error),
+      );
+    const cancel = afterFirstPaint(() => void load());
+    return () => {
+      gone = true;
+      cancel();
+    };
+  }, []);
+
+  // Until the panel is here, the launcher, the shortcut and the home card ask for it.
+  useEffect(() => {
+    if (Panel) return;
+    const askEarly = () => {
+      setOpenAtStart(true);
+      void loadPanel().then((component) => setPanel(() => component));
+    };
+    const onKey = (event: KeyboardEvent) => {
+      if (!isShortcut(event)) return;
+      event.preventDefault();
+      askEarly();
+    };
+    window.addEventListener('qurmo-open', askEarly);
+    window.addEventListener('keydown', onKey);
+    return () => {
+      window.removeEventListener('qurmo-open', askEarly);
+      window.removeEventListener('keydown', onKey);
+    };
+  }, [Panel]);
+
+  return (
+    <>
+      <button
+        ref={launcher}
+        type="button"
+        className="qurmo-launch"
+        onClick={() => window.dispatchEvent(new Event('qurmo-open'))}
+      >
+        <span className="qurmo-launch-line">
+          ✦ اسأل قرمو أو اطلب منه <kbd className="qurmo-launch-key">Ctrl+K</kbd>
+        </span>
+        <small className="qurmo-launch-hint">حساب، ملفات، ملاحظات وذكاء محلي على جهازك</small>
+      </button>
+      {Panel ? <Panel navigate={navigate} launcher={launcher} openAtStart={openAtStart} /> : null}
+    </>
+  );
 }

@@ -1,0 +1,318 @@
+// The assistant panel as a plain web page in Chromium: keyboard, consent, the
+// page-storage record (damaged, reminders), downloads and accessibility.
+import { AxeBuilder } from '@axe-core/playwright';
+import { existsSync, readFileSync } from 'node:fs';
+import { fileURLToPath } from 'node:url';
+import type { Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { launchChromium, type Browser } from './chromium';
+import { serveDirectory, type StaticSite } from './staticServer';
+
+const DIST = fileURLToPath(new URL('../../dist', import.meta.url));
+const RECORD_KEY = 'desktop-agent';
+const PREFIX = 'تعذر التنفيذ أو الاتصال. الأدوات المحلية تعمل. ';
+
+let site: StaticSite;
+let browser: Browser;
+let page: Page;
+
+beforeAll(async () => {
+  if (!existsSync(`${DIST}/index.html`))
+    throw new Error('dist/ is missing: run `npm run build` first');
+  site = await serveDirectory(DIST);
+  browser = await launchChromium();
+  page = await browser.context.newPage();
+  await page.setViewportSize({ width: 1180, height: 820 });
+});
+
+afterAll(async () => {
+  await browser?.close();
+  await site?.close();
+});
+
+const panel = () => page.getByRole('dialog', { name: 'قرمو' });
+const consent = () => page.getByRole('alertdialog', { name: 'تأكيد الإجراء' });
+const field = () => page.locator('#qurmo-input');
+const status = () => panel().getByRole('status');
+const entries = () => panel().locator('.qurmo-entry');
+const storedRecord = () => page.evaluate((key) => localStorage.getItem(key), RECORD_KEY);
+
+/** A fresh start of the page with the given stored record (null: none). */
+async function restartWith(record: string | null, keepStorage = false): Promise<void> {
+  await page.goto(`${site.origin}/`);
+  if (!keepStorage) {
+    await page.evaluate(
+      ({ key, text }) => {
+        localStorage.clear();
+        if (text !== null) localStorage.setItem(key, text);
+      },
+      { key: RECORD_KEY, text: record },
+    );
+  }
+  await page.reload();
+  await page.locator('.qurmo-launch').waitFor();
+}
+
+async function openPanel(): Promise<void> {
+  await page.keyboard.press('Control+k');
+  await panel().waitFor();
+  await expect.poll(() => page.evaluate(() => document.activeElement?.id)).toBe('qurmo-input');
+}
+
+async function ask(text: string): Promise<void> {
+  await expect.poll(() => field().isEnabled()).toBe(true);
+  await field().fill(text);
+  await page.keyboard.press('Enter');
+}
+
+const focusedInside = (selector: string) =>
+  page.evaluate((s) => !!document.activeElement?.closest(s), selector);
+
+describe('by keyboard alone', () => {
+  it('opens with Ctrl+K, answers a request, keeps focus inside, and closes', async () => {
+    await restartWith(null);
+    await openPanel();
+    await ask('احسب 25 * 4');
+    await entries().first().getByText('100', { exact: false }).waitFor();
+    await expect.poll(() => page.evaluate(() => document.activeElement?.id)).toBe('qurmo-input');
+
+    // Far more presses than the panel has controls, both ways: never outside.
+    for (const key of ['Tab', 'Shift+Tab']) {
+      for (let i = 0; i < 40; i++) {
+        await page.keyboard.press(key);
+        expect(await focusedInside('.qurmo-panel')).toBe(true);
+      }
+    }
+
+    await page.keyboard.press('Escape');
+    await panel().waitFor({ state: 'detached' });
+    expect(await page.evaluate(() => document.activeElement?.className)).toBe('qurmo-launch');
+  });
+
+  it('confirms a change by keyboard; Ctrl+K and Tab stay with a pending question', async () => {
+    await restartWith(null);
+    await openPanel();
+    await ask('ذكرني بعد 10 دقائق بالاجتماع');
+    await consent().waitFor();
+    expect(await consent().getByRole('checkbox').count()).toBe(0);
+    expect(await consent().textContent()).toContain('تأكيد: {"tool":"add_reminder"');
+    // "إلغاء" has the focus first.
+    expect(await page.evaluate(() => document.activeElement?.textContent)).toBe('إلغاء');
+
+    await page.keyboard.press('Control+k');
+    await page.keyboard.press('Control+K');
+    expect(await panel().isVisible()).toBe(true);
+    for (let i = 0; i < 6; i++) {
+      await page.keyboard.press(i % 2 ? 'Shift+Tab' : 'Tab');
+      expect(await focusedInside('.qurmo-consent')).toBe(true);
+    }
+    await page.keyboard.press('Tab');
+    expect(await page.evaluate(() => document.activeElement?.textContent)).toBe('تأكيد');
+    await page.keyboard.press('Enter');
+    await consent().waitFor({ state: 'detached' });
+    await entries().getByText('حُفظ محليًا على جهازك').waitFor();
+    expect(JSON.parse((await storedRecord()) ?? '{}').values['nirva-agent-reminders']).toContain(
+      'بالاجتماع',
+    );
+
+    // Declined with Escape: the panel stays open, nothing more is stored.
+    const before = await storedRecord();
+    await ask('ذكرني بعد ساعتين اشرب موية');
+    await consent().waitFor();
+    await page.keyboard.press('Escape');
+    await consent().waitFor({ state: 'detached' });
+    await entries().getByText(`${PREFIX}أُلغي الإجراء`).waitFor();
+    expect(await panel().isVisible()).toBe(true);
+    expect(await storedRecord()).toBe(before);
+    await page.keyboard.press('Control+k');
+    await panel().waitFor({ state: 'detached' });
+  });
+});
+
+describe('allow-always', () => {
+  it('is stored only when ticked and confirmed, survives a restart, and can be revoked', async () => {
+    await restartWith(null);
+    await openPanel();
+    const tools = panel().locator('details').filter({ hasText: 'أدوات الجهاز والروابط' });
+    await tools.locator('summary').click();
+    const calculator = tools.getByRole('button', { name: 'حاسبة النظام' });
+
+    // Ticked, then cancelled: nothing stored.
+    await calculator.click();
+    await consent().getByRole('checkbox').check();
+    await consent().getByRole('button', { name: 'إلغاء' }).click();
+    await entries().last().getByText('أُلغي', { exact: true }).waitFor();
+    expect(JSON.parse((await storedRecord()) ?? '{"allowed":[]}').allowed).toEqual([]);
+
+    // A new question starts unticked; ticked and confirmed is stored.
+    await calculator.click();
+    expect(await consent().getByRole('checkbox').isChecked()).toBe(false);
+    await consent().getByRole('checkbox').check();
+    await consent().getByRole('button', { name: 'تأكيد' }).click();
+    const webOnly = 'معاينة ويب: فتح تطبيقات النظام متاح داخل نسخة سطح المكتب فقط';
+    await expect.poll(() => entries().getByText(webOnly).count()).toBe(1);
+    expect(JSON.parse((await storedRecord()) ?? '{}').allowed).toEqual(['system:calculator']);
+
+    await restartWith(null, true);
+    await openPanel();
+    await tools.locator('summary').click();
+    await calculator.click();
+    await expect.poll(() => entries().getByText(webOnly).count()).toBe(1);
+    expect(await consent().count()).toBe(0);
+
+    const settings = panel().locator('details').filter({ hasText: 'إعدادات الذكاء والخصوصية' });
+    await settings.locator('summary').click();
+    await settings.getByRole('button', { name: 'إلغاء جميع أذونات «اسمح دائمًا» (1)' }).click();
+    await settings.getByRole('button', { name: 'إلغاء جميع أذونات «اسمح دائمًا» (0)' }).waitFor();
+    expect(JSON.parse((await storedRecord()) ?? '{}').allowed).toEqual([]);
+  });
+});
+
+describe('the stored record', () => {
+  it('when damaged is reported, the panel stays inactive, and nothing is ever written', async () => {
+    const damaged = '{"values":["not","a","map"],"allowed":["open_url"]}';
+    await restartWith(damaged);
+    await page.keyboard.press('Control+k');
+    await panel().waitFor();
+    await status().getByText('بيانات قرمو تالفة؛ لم يتم استبدالها').waitFor();
+    expect(await field().isDisabled()).toBe(true);
+
+    const settings = panel().locator('details').filter({ hasText: 'إعدادات الذكاء والخصوصية' });
+    await settings.locator('summary').click();
+    await settings.getByRole('combobox').first().selectOption('local');
+    await settings.getByRole('button', { name: /إلغاء جميع أذونات/ }).click();
+    await settings.getByRole('button', { name: 'إعادة الاكتشاف' }).click();
+    await page.waitForTimeout(500);
+    expect(await storedRecord()).toBe(damaged);
+    expect(await status().textContent()).toBe('بيانات قرمو تالفة؛ لم يتم استبدالها');
+  });
+
+  it('announces a reminder due in the past once at start, and never again', async () => {
+    const record = JSON.stringify({
+      values: {
+        'nirva-agent-reminders': JSON.stringify([
+          {
+            id: 'r1',
+            text: 'دواء الصباح',
+            createdAt: '2026-01-01T08:00:00.000Z',
+            dueAt: '2026-01-01T09:00:00.000Z',
+          },
+          { id: 'r2', text: 'بلا موعد', createdAt: '2026-01-01T08:00:00.000Z' },
+        ]),
+      },
+      mode: 'cloud',
+      modeAuto: false,
+      model: '',
+      allowed: [],
+    });
+    await restartWith(record);
+    await page.locator('.qurmo-launch').click();
+    await status().getByText('تذكير: دواء الصباح').waitFor();
+    await expect
+      .poll(async () =>
+        JSON.parse(JSON.parse((await storedRecord()) ?? '{}').values['nirva-agent-reminders']),
+      )
+      .toEqual([
+        expect.objectContaining({ id: 'r1', notified: true }),
+        expect.not.objectContaining({ notified: true }),
+      ]);
+
+    const announced = await storedRecord();
+    await restartWith(null, true);
+    await page.locator('.qurmo-launch').click();
+    await status()
+      .getByText('قرمو يعمل عبر السحابة', { exact: false })
+      .or(status().getByText('لا يوجد خادم', { exact: false }))
+      .waitFor();
+    await page.waitForTimeout(11_000); // one more timer round
+    expect(await status().textContent()).not.toContain('تذكير');
+    expect(await storedRecord()).toBe(announced);
+  });
+});
+
+describe('saving text', () => {
+  it('offers the field text, or the notes, as a download', async () => {
+    const notes = JSON.stringify([
+      { id: 'n1', text: 'الأولى', createdAt: '2026-01-01T08:00:00.000Z' },
+      { id: 'n2', text: 'الثانية', createdAt: '2026-01-01T08:00:00.000Z' },
+    ]);
+    await restartWith(
+      JSON.stringify({
+        values: { 'nirva-agent-notes': notes },
+        mode: 'cloud',
+        modeAuto: false,
+        model: '',
+        allowed: ['save_text'],
+      }),
+    );
+    await openPanel();
+    const tools = panel().locator('details').filter({ hasText: 'أدوات الجهاز والروابط' });
+    await tools.locator('summary').click();
+    const [download] = await Promise.all([
+      page.waitForEvent('download'),
+      tools.getByRole('button', { name: 'حفظ النص / الملاحظات باسم' }).click(),
+    ]);
+    expect(download.suggestedFilename()).toBe('qurmo-note.txt');
+    expect(readFileSync(await download.path(), 'utf8')).toBe('الأولى\nالثانية');
+    await entries().getByText('صُدّر الملف في معاينة الويب').waitFor();
+  });
+});
+
+describe('accessibility', () => {
+  for (const width of [1180, 600]) {
+    it(`has no violations with target-size on the panel and the consent dialog at ${width}px`, async () => {
+      await page.setViewportSize({ width, height: 820 });
+      await restartWith(null);
+      const problems: string[] = [];
+      for (const colorScheme of ['light', 'dark'] as const) {
+        await page.emulateMedia({ colorScheme });
+        await openPanel();
+        await ask('احسب 2 + 3');
+        await entries().first().waitFor();
+        for (const summary of await panel().locator('summary').all()) await summary.click();
+        const scan = async (what: string) => {
+          const results = await new AxeBuilder({ page })
+            .options({ rules: { 'target-size': { enabled: true } } })
+            .analyze();
+          for (const violation of results.violations) {
+            problems.push(
+              `${colorScheme} ${what}: ${violation.id} ${violation.nodes.map((node) => node.target).join(' ')}`,
+            );
+          }
+        };
+        await scan('panel');
+        await ask('ذكرني بعد ساعتين اشرب موية');
+        await consent().waitFor();
+        await scan('consent');
+        await page.keyboard.press('Escape');
+        await consent().waitFor({ state: 'detached' });
+        await restartWith(null);
+      }
+      expect(problems).toEqual([]);
+      await page.setViewportSize({ width: 1180, height: 820 });
+    });
+  }
+
+  it('is a bottom sheet at 640px and below, a side panel above', async () => {
+    for (const [width, sheet] of [
+      [640, true],
+      [641, false],
+    ] as const) {
+      await page.setViewportSize({ width, height: 800 });
+      await restartWith(null);
+      await openPanel();
+      const box = await panel().boundingBox();
+      expect(box).not.toBeNull();
+      if (sheet) {
+        expect(Math.round(box?.height ?? 0)).toBe(Math.round(800 * 0.92));
+        expect(Math.round((box?.y ?? 0) + (box?.height ?? 0))).toBe(800);
+      } else {
+        expect(box?.height).toBe(800);
+        expect(Math.round(box?.width ?? 0)).toBe(620);
+        // The start edge of a right-to-left page is the right.
+        expect(Math.round((box?.x ?? 0) + (box?.width ?? 0))).toBe(width);
+      }
+    }
+    await page.setViewportSize({ width: 1180, height: 820 });
+  });
+});
