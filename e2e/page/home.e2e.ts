@@ -4,6 +4,7 @@ import { existsSync, mkdirSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import type { Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { localServers } from '../../ui/assistant/runtime/connectors';
 import { launchChromium, type Browser } from './chromium';
 import { serveDirectory, type StaticSite } from './staticServer';
 
@@ -13,11 +14,16 @@ const HOME_TITLE = 'نيرفا للكمبيوتر';
 const PDF_TITLE = 'استوديو PDF · نيرفا';
 const CV_TITLE = 'منشئ السيرة الذاتية · نيرفا';
 const LOADING_TEXT = 'جارٍ فتح الأداة…';
+const MODEL_PROBES = new Set(
+  localServers.map(({ base, kind }) => base + (kind === 'ollama' ? '/api/tags' : '/v1/models')),
+);
 
 let site: StaticSite;
 let browser: Browser;
 let page: Page;
 let requested: string[];
+// A page given a stand-in desktop bridge loads the shell services like the desktop does.
+let pageHasBridge = false;
 
 beforeAll(async () => {
   if (!existsSync(`${DIST}/index.html`))
@@ -33,13 +39,18 @@ afterAll(async () => {
 
 afterEach(async () => {
   await page?.close();
-  // Fonts, scripts and images all come with the app: nothing leaves the loopback server.
+  // Fonts, scripts and images all come with the app: nothing leaves the loopback server
+  // except the assistant's probes for local model servers on the same machine.
   const outside = requested.filter(
-    (url) => !url.startsWith(`${site.origin}/`) && !/^(data|blob):/.test(url),
+    (url) =>
+      !url.startsWith(`${site.origin}/`) && !/^(data|blob):/.test(url) && !MODEL_PROBES.has(url),
   );
   expect(outside).toEqual([]);
   // A plain page never needs the desktop shell's services.
-  expect(requested.filter((url) => url.includes('shellServices'))).toEqual([]);
+  if (!pageHasBridge) {
+    expect(requested.filter((url) => url.includes('shellServices'))).toEqual([]);
+  }
+  pageHasBridge = false;
 });
 
 async function openAt(fragment: string, viewport = { width: 1180, height: 820 }): Promise<Page> {
@@ -172,6 +183,7 @@ describe('routes and titles', () => {
     requested = [];
     page = await browser.context.newPage();
     page.on('request', (request) => requested.push(request.url()));
+    pageHasBridge = true;
     await page.addInitScript(() => {
       const state = { painted: 0 };
       Object.assign(window, {
