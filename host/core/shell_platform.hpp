@@ -55,7 +55,10 @@ class ShellPlatform {
                                                       const std::string& body) = 0;
   // Called only with addresses that passed the allow-list.
   virtual std::optional<std::string> openInBrowser(const std::string& url) = 0;
-  virtual void printPage(std::function<void()> done) = 0;
+  // Prints the page: through the print dialog, or, when `toFile` is given, straight into a PDF
+  // at that path. `done` gets an error text when the file could not be written.
+  virtual void printPage(const std::optional<std::string>& toFile,
+                         std::function<void(std::optional<std::string> error)> done) = 0;
 
   // Gives the page's file channel an open descriptor (always taken over, closed on failure)
   // and answers the one-time token under which the page reaches it.

@@ -13,6 +13,7 @@ struct DialogPresets {
   std::deque<std::vector<std::string>> open;
   std::deque<std::optional<std::string>> save;
   std::deque<std::string> message;
+  std::deque<std::string> print;
 };
 
 namespace {
@@ -110,10 +111,18 @@ void ShellServices::registerInto(CommandRouter& router) {
   router.add("notification_send", bind("notification_send", &ShellServices::sendNotification));
   router.add("opener_open_url", bind("opener_open_url", &ShellServices::openUrl));
   router.add("print", [this](const json&, Respond respond) {
-    platform_.printPage([respond] { respond(Reply::ok()); });
+    std::optional<std::string> toFile;
+    if (!presets_->print.empty()) {
+      toFile = std::move(presets_->print.front());
+      presets_->print.pop_front();
+    }
+    platform_.printPage(toFile, [respond](std::optional<std::string> error) {
+      respond(error ? Reply::fail(*error) : Reply::ok());
+    });
   });
 #ifdef NIRVA_TEST_BUILD
   router.add("test_preset_dialog", bind("test_preset_dialog", &ShellServices::presetDialog));
+  router.add("test_preset_print", bind("test_preset_print", &ShellServices::presetPrint));
 #endif
 }
 
@@ -228,6 +237,14 @@ void ShellServices::presetDialog(const json& args, Respond respond) {
   } else {
     throw std::invalid_argument("give exactly one of open, save, message");
   }
+  respond(Reply::ok());
+}
+
+// {"path": absolute path}: the next print writes a PDF there instead of showing the dialog.
+void ShellServices::presetPrint(const json& args, Respond respond) {
+  auto path = required<std::string>(args, "path");
+  if (path.empty() || path.front() != '/') throw std::invalid_argument("`path` must be absolute");
+  presets_->print.push_back(std::move(path));
   respond(Reply::ok());
 }
 

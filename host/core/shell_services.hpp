@@ -31,6 +31,7 @@ class ShellServices {
   void sendNotification(const nlohmann::json& args, Respond respond);
   void openUrl(const nlohmann::json& args, Respond respond);
   void presetDialog(const nlohmann::json& args, Respond respond);
+  void presetPrint(const nlohmann::json& args, Respond respond);
 
   ShellPlatform& platform_;
   FileAccess& files_;

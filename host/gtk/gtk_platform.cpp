@@ -11,6 +11,7 @@
 
 #include "desktop_notifications.hpp"
 #include "gobject_ref.hpp"
+#include "page_printing.hpp"
 
 namespace nirva::gtk {
 namespace {
@@ -177,24 +178,29 @@ std::optional<std::string> GtkPlatform::openInBrowser(const std::string& url) {
   return std::string("failed to open url: ") + (error ? error->message : "unknown error");
 }
 
-void GtkPlatform::printPage(std::function<void()> done) {
-  // Outside the view's "print" signal a fresh operation is safe; run it once the bridge call
+void GtkPlatform::printPage(const std::optional<std::string>& toFile,
+                            std::function<void(std::optional<std::string>)> done) {
+  // Outside the view's "print" signal a new operation is safe; start it once the bridge call
   // has returned to the main loop, since the dialog is modal.
   struct Job {
     WebKitWebView* view;
     GtkWindow* window;
-    std::function<void()> done;
+    std::optional<std::string> toFile;
+    std::function<void(std::optional<std::string>)> done;
   };
   g_idle_add_full(
       G_PRIORITY_DEFAULT_IDLE,
       +[](gpointer data) -> gboolean {
         auto* job = static_cast<Job*>(data);
-        GObjectRef<WebKitPrintOperation> operation(webkit_print_operation_new(job->view));
-        webkit_print_operation_run_dialog(operation.get(), job->window);
-        job->done();
+        if (job->toFile) {
+          printToPdfFile(job->view, *job->toFile, std::move(job->done));
+        } else {
+          runPrintDialog(job->view, job->window);
+          job->done(std::nullopt);
+        }
         return G_SOURCE_REMOVE;
       },
-      std::make_unique<Job>(Job{view_, window_, std::move(done)}).release(),
+      std::make_unique<Job>(Job{view_, window_, toFile, std::move(done)}).release(),
       +[](gpointer data) { std::unique_ptr<Job>(static_cast<Job*>(data)); });
 }
 

@@ -22,7 +22,8 @@ class GtkPlatform final : public ShellPlatform {
   std::optional<std::string> sendNotification(const std::string& title,
                                               const std::string& body) override;
   std::optional<std::string> openInBrowser(const std::string& url) override;
-  void printPage(std::function<void()> done) override;
+  void printPage(const std::optional<std::string>& toFile,
+                 std::function<void(std::optional<std::string>)> done) override;
   Result<std::string> handOverFile(int fd) override;
 
  private:

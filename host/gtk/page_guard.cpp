@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "desktop_notifications.hpp"
+#include "page_printing.hpp"
 #include "product.hpp"
 
 namespace nirva::gtk {
@@ -162,7 +163,9 @@ gboolean PageGuard::onScriptDialog(WebKitWebView* view, WebKitScriptDialog* dial
 
 gboolean PageGuard::onPrint(WebKitWebView*, WebKitPrintOperation* operation, gpointer self) {
   // Only the operation handed to this signal is safe to run here; a new one crashes the page.
-  webkit_print_operation_run_dialog(operation, static_cast<PageGuard*>(self)->window_);
+  auto* guard = static_cast<PageGuard*>(self);
+  prepareForDialog(operation, guard->view_);
+  webkit_print_operation_run_dialog(operation, guard->window_);
   return TRUE;
 }
 

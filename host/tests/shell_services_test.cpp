@@ -21,6 +21,8 @@ class FakePlatform final : public ShellPlatform {
   std::optional<MessageDialogOptions> lastMessage;
   std::vector<std::string> opened;
   int prints = 0;
+  std::vector<std::optional<std::string>> printedTo;
+  std::optional<std::string> printError;
 
   void showOpenDialog(const OpenDialogOptions& o,
                       std::function<void(std::vector<std::string>)> done) override {
@@ -44,9 +46,11 @@ class FakePlatform final : public ShellPlatform {
     opened.push_back(url);
     return std::nullopt;
   }
-  void printPage(std::function<void()> done) override {
+  void printPage(const std::optional<std::string>& toFile,
+                 std::function<void(std::optional<std::string>)> done) override {
     ++prints;
-    done();
+    printedTo.push_back(toFile);
+    done(printError);
   }
   Result<std::string> handOverFile(int fd) override {
     handedOver.push_back(fd);
@@ -190,8 +194,13 @@ TEST_F(ShellServicesTest, NotificationPermissionFollowsTheService) {
   EXPECT_EQ(call("notification_is_permission_granted").value, true);
   EXPECT_EQ(call("notification_request_permission").value, "granted");
   EXPECT_FALSE(call("notification_send", {{"title", "تذكير"}}).failed());
+}
+
+TEST_F(ShellServicesTest, PrintOpensTheDialogAndPassesOnAFailure) {
   EXPECT_FALSE(call("print").failed());
-  EXPECT_EQ(platform.prints, 1);
+  platform.printError = "cannot write";
+  EXPECT_EQ(*call("print").error, "cannot write");
+  EXPECT_EQ(platform.printedTo, (std::vector<std::optional<std::string>>{{}, {}}));
 }
 
 #ifdef NIRVA_TEST_BUILD
@@ -200,6 +209,18 @@ TEST_F(ShellServicesTest, TestBuildPresetsAnswerTheNextDialogInsteadOfAPerson) {
   EXPECT_EQ(call("dialog_open").value, "/p/a.pdf");
   EXPECT_FALSE(platform.lastOpen);
   EXPECT_FALSE(scope.check("/p/a.pdf", FileAccessKind::Read));
+}
+
+TEST_F(ShellServicesTest, TestBuildPrintPresetSendsTheNextPrintToThatFileOnce) {
+  for (const json& bad : {json::object(), json{{"path", "relative.pdf"}}, json{{"path", 3}}}) {
+    EXPECT_TRUE(call("test_preset_print", bad).failed()) << bad.dump();
+  }
+  EXPECT_EQ(platform.prints, 0);
+  EXPECT_FALSE(call("test_preset_print", {{"path", "/tmp/out/a - CV.pdf"}}).failed());
+  EXPECT_FALSE(call("print").failed());
+  EXPECT_FALSE(call("print").failed());
+  EXPECT_EQ(platform.printedTo,
+            (std::vector<std::optional<std::string>>{"/tmp/out/a - CV.pdf", std::nullopt}));
 }
 #endif
 

@@ -28,7 +28,8 @@ export const PRINT_RULES = `
   html, body { background: #fff !important; }
   body > :not(#${PRINT_CONTAINER_ID}) { display: none !important; }
   #${PRINT_CONTAINER_ID} { display: block !important; }
-  #${PRINT_CONTAINER_ID} .cv-sheet { box-shadow: none; margin: 0; }
+  /* A sheet of exactly 297mm rounds past WebKit's printed page and adds an empty one. */
+  #${PRINT_CONTAINER_ID} .cv-sheet { box-shadow: none; margin: 0; min-height: calc(297mm - 1px); }
 }
 @media screen {
   #${PRINT_CONTAINER_ID} { display: none; }

@@ -1,0 +1,97 @@
+// The CV builder in the real desktop window: the CV surviving a restart of the application,
+// and printing to PDF through the web view's own print operation (the test build's
+// print-to-file hook stands in for the person at the print dialog), read back with poppler-utils.
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import {
+  CV_CASES,
+  LANGUAGE_LABELS,
+  TEMPLATE_LABELS,
+  expectExampleCvPdf,
+  expectLongCvPdf,
+  expectPackedFontsEmbedded,
+  longCv,
+} from '../cv-print/cvPdfChecks';
+import { sampleCv } from '../../ui/cv-builder/cvRecord';
+import { startDesktop, type Desktop } from './harness';
+
+const STORAGE_KEY = 'nirva:pro:cv:v1';
+const TITLE = 'منشئ السيرة الذاتية · نيرفا';
+
+let home: string;
+let desktop: Desktop;
+
+beforeAll(async () => {
+  home = mkdtempSync(join(tmpdir(), 'nirva-cv-home-'));
+  desktop = await startDesktop({ home });
+  await desktop.restartAt('cv');
+});
+
+afterAll(async () => {
+  await desktop?.close();
+  if (home) rmSync(home, { recursive: true, force: true });
+});
+
+/** Clicks the button whose text is `label` (icons carry no text). */
+async function clickButton(label: string): Promise<void> {
+  await desktop.waitFor(
+    `const button = [...document.querySelectorAll('button')]
+       .find((b) => b.textContent.trim() === ${JSON.stringify(label)});
+     if (!button) return false;
+     button.click();
+     return true;`,
+  );
+}
+
+const nameField = `[...document.querySelectorAll('label')]
+  .find((l) => l.firstElementChild?.textContent === 'الاسم الكامل')?.querySelector('input')`;
+
+/** Prints through the builder's print button into a PDF at a path of the test's own. */
+async function printToPdf(name: string): Promise<Uint8Array> {
+  const path = join(home, `${name}.pdf`);
+  expect(await desktop.invoke('test_preset_print', { path })).toEqual({ ok: true, value: null });
+  await clickButton('احفظ PDF أو اطبع');
+  // The host answers the page once the file is written; the page then restores its title.
+  await desktop.waitFor(`return document.title === ${JSON.stringify(TITLE)}`, 60_000);
+  const end = Date.now() + 60_000;
+  while (!(existsSync(path) && readFileSync(path).subarray(-32).includes('%%EOF'))) {
+    if (Date.now() > end) throw new Error(`no PDF at ${path}`);
+    await new Promise((r) => setTimeout(r, 200));
+  }
+  return new Uint8Array(readFileSync(path));
+}
+
+describe('the CV on the desktop', () => {
+  it('survives a restart of the application', async () => {
+    await clickButton('املأ بمثال توضيحي');
+    await desktop.waitFor(
+      `return localStorage.getItem('${STORAGE_KEY}')?.includes('محللة بيانات')`,
+    );
+    await desktop.close();
+
+    desktop = await startDesktop({ home });
+    await desktop.restartAt('cv');
+    expect(await desktop.waitFor(`return ${nameField}?.value`)).toBe(sampleCv().name);
+  });
+
+  it.each(CV_CASES)('prints one A4 page with its text: $template, $lang', async (cvCase) => {
+    await clickButton(TEMPLATE_LABELS[cvCase.template]);
+    await clickButton(LANGUAGE_LABELS[cvCase.lang]);
+    const pdf = await printToPdf(`${cvCase.template}-${cvCase.lang}`);
+    expectExampleCvPdf(pdf, cvCase, 'webkit');
+    expectPackedFontsEmbedded(pdf);
+  });
+
+  it('continues a long CV on a second page', async () => {
+    await desktop.execute(
+      `localStorage.setItem(arguments[0], JSON.stringify(arguments[1]))`,
+      STORAGE_KEY,
+      longCv(),
+    );
+    await desktop.restartAt('cv');
+    await desktop.waitFor(`return ${nameField}?.value`);
+    expectLongCvPdf(await printToPdf('long'), 'webkit');
+  });
+});
