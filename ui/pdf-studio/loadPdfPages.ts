@@ -3,6 +3,7 @@ import { pdfEngine } from './pdfEngine';
 
 export const THUMB_WIDTH = 220;
 const THUMB_QUALITY = 0.7;
+const ROUNDING_NOISE = 1e-6;
 
 export type PagesProgress = (done: number, total: number) => void;
 
@@ -11,9 +12,15 @@ function packedFolder(name: string): string {
   return new URL(`/pdfjs/${name}/`, document.baseURI).href;
 }
 
+/** Lets the view paint and take input between two pages of a long document. */
+function yieldToView(): Promise<void> {
+  return new Promise((resolve) => setTimeout(resolve, 0));
+}
+
 export async function loadPdfPages(
   bytes: Uint8Array,
   onProgress?: PagesProgress,
+  signal?: AbortSignal,
 ): Promise<string[]> {
   const pdfjs = await pdfEngine();
   const task = pdfjs.getDocument({
@@ -35,15 +42,18 @@ export async function loadPdfPages(
     const thumbs: string[] = [];
     const canvas = window.document.createElement('canvas');
     for (let number = 1; number <= total; number++) {
+      signal?.throwIfAborted();
       const page = await document.getPage(number);
       const natural = page.getViewport({ scale: 1 });
       const viewport = page.getViewport({ scale: THUMB_WIDTH / natural.width });
-      canvas.width = Math.ceil(viewport.width);
-      canvas.height = Math.ceil(viewport.height);
+      // Rounded up, but not past 220 for a width that is 220 plus rounding noise.
+      canvas.width = Math.ceil(viewport.width - ROUNDING_NOISE);
+      canvas.height = Math.ceil(viewport.height - ROUNDING_NOISE);
       await page.render({ canvas, viewport }).promise;
       thumbs.push(canvas.toDataURL('image/jpeg', THUMB_QUALITY));
       page.cleanup();
       onProgress?.(number, total);
+      await yieldToView();
     }
     canvas.width = 0;
     canvas.height = 0;

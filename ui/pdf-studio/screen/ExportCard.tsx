@@ -1,0 +1,86 @@
+// Writing the new document: page numbers, merge or extract, the result with save again and
+// share, and starting over.
+import { Download, Share2 } from 'lucide-react';
+import { ToolCard } from '../../tools-common/ToolCard';
+import { styleRoles } from '../../tools-common/styleRoles';
+import { formatSize } from '../formatSize';
+import type { ExportResult } from '../types';
+
+interface ExportCardProps {
+  desktop: boolean;
+  canShare: boolean;
+  pageCount: number;
+  selectedCount: number;
+  busy: boolean;
+  pageNumbers: boolean;
+  result: ExportResult | null;
+  savedPath: string;
+  onPageNumbers(on: boolean): void;
+  onExport(selectedOnly: boolean): void;
+  onSaveAgain(): void;
+  onShare(): void;
+  onStartOver(): void;
+}
+
+export function ExportCard(props: ExportCardProps) {
+  const { desktop, pageCount, selectedCount, busy, result, savedPath } = props;
+  return (
+    <ToolCard heading="التصدير">
+      <label className="studio-switch">
+        <input
+          type="checkbox"
+          className="studio-checkbox"
+          checked={props.pageNumbers}
+          onChange={(event) => props.onPageNumbers(event.currentTarget.checked)}
+        />
+        أضف أرقام الصفحات أسفل كل صفحة
+      </label>
+      <button
+        type="button"
+        className={`${styleRoles.primaryButton} studio-wide`}
+        disabled={busy}
+        onClick={() => props.onExport(false)}
+      >
+        <Download className="studio-icon" aria-hidden="true" />
+        {`${desktop ? 'احفظ الملف المدموج' : 'نزّل الملف المدموج'} (${pageCount} صفحة)`}
+      </button>
+      <button
+        type="button"
+        className={`${styleRoles.secondaryButton} studio-wide`}
+        disabled={busy || selectedCount === 0}
+        onClick={() => props.onExport(true)}
+      >
+        {`استخرج الصفحات المحددة فقط (${selectedCount})`}
+      </button>
+      {result ? (
+        <div className="studio-result" role="status">
+          <div className="studio-result-text">
+            <p>{`جاهز: ${result.name} · ${formatSize(result.blob.size)}`}</p>
+            {savedPath ? (
+              <p className="studio-result-path" dir="ltr">
+                {savedPath}
+              </p>
+            ) : null}
+          </div>
+          <div className="studio-result-actions">
+            <button
+              type="button"
+              className={styleRoles.secondaryButton}
+              onClick={props.onSaveAgain}
+            >
+              {desktop ? 'احفظ نسخة أخرى' : 'تنزيل مجددًا'}
+            </button>
+            {props.canShare ? (
+              <button type="button" className={styleRoles.secondaryButton} onClick={props.onShare}>
+                <Share2 className="studio-icon-small" aria-hidden="true" /> مشاركة
+              </button>
+            ) : null}
+          </div>
+        </div>
+      ) : null}
+      <button type="button" className="studio-start-over" onClick={props.onStartOver}>
+        ابدأ من جديد
+      </button>
+    </ToolCard>
+  );
+}

@@ -1,0 +1,90 @@
+// Choosing files: the add button (desktop picker or the page's file input), what is being
+// read and how far, the last failure, and how many pages and files are listed.
+import { FilePlus2 } from 'lucide-react';
+import { useRef, type ChangeEvent, type Ref } from 'react';
+import { ToolCard } from '../../tools-common/ToolCard';
+import { styleRoles } from '../../tools-common/styleRoles';
+import type { IntakeProgress } from '../studioState';
+
+interface IntakeCardProps {
+  desktop: boolean;
+  hasPages: boolean;
+  status: string;
+  error: string;
+  progress: IntakeProgress | null;
+  countLine: string;
+  onPickDesktop(): void;
+  /** Files chosen in the page's file input; the input is emptied once they have been read. */
+  onChosen(files: File[]): Promise<void>;
+  addButtonRef?: Ref<HTMLButtonElement>;
+}
+
+export function IntakeCard({
+  desktop,
+  hasPages,
+  status,
+  error,
+  progress,
+  countLine,
+  onPickDesktop,
+  onChosen,
+  addButtonRef,
+}: IntakeCardProps) {
+  const input = useRef<HTMLInputElement>(null);
+  const label = 'اختر ملفات PDF أو صور';
+
+  const chosen = async (event: ChangeEvent<HTMLInputElement>) => {
+    const element = event.currentTarget;
+    const files = [...(element.files ?? [])];
+    try {
+      await onChosen(files);
+    } finally {
+      // Choosing the same file again must fire again.
+      element.value = '';
+    }
+  };
+
+  return (
+    <ToolCard>
+      <input
+        ref={input}
+        id="pdf-input"
+        type="file"
+        hidden
+        multiple
+        aria-label={label}
+        accept="application/pdf,.pdf,image/png,image/jpeg"
+        onChange={(event) => void chosen(event)}
+      />
+      <button
+        ref={addButtonRef}
+        type="button"
+        className={`${styleRoles.primaryButton} studio-wide`}
+        onClick={() => (desktop ? onPickDesktop() : input.current?.click())}
+      >
+        <FilePlus2 className="studio-icon" aria-hidden="true" />
+        {hasPages ? 'أضف ملفات أخرى' : label}
+      </button>
+      <div className="studio-status-row">
+        <p className="studio-status" role="status">
+          {status}
+        </p>
+        {progress && progress.total > 0 ? (
+          <progress
+            className="studio-progress"
+            aria-label="تقدّم قراءة الصفحات"
+            aria-valuetext={`${progress.done} من ${progress.total}`}
+            max={progress.total}
+            value={progress.done}
+          />
+        ) : null}
+      </div>
+      {error ? (
+        <p className="studio-error" role="alert">
+          {error}
+        </p>
+      ) : null}
+      {hasPages ? <p className="studio-count">{countLine}</p> : null}
+    </ToolCard>
+  );
+}
