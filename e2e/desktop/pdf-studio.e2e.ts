@@ -1,0 +1,223 @@
+// The PDF studio in the real desktop window: files chosen in the native picker (answered by
+// test_preset_dialog), thumbnails drawn by PDF.js inside the content policy, page operations,
+// and the document written through the save dialog, read back with qpdf and poppler.
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { encryptPdf, makeJpeg, makePdf, makePng } from '../pdf-tools/fixtures';
+import { pageInfo, pageTexts, qpdfCheck } from '../pdf-tools/readBack';
+import { cmykPdf, jpeg2000Pdf } from '../pdf-tools/scanFixtures';
+import { startDesktop, type Desktop } from './harness';
+
+const scratch = mkdtempSync(join(tmpdir(), 'nirva-pdf-e2e-'));
+const at = (name: string) => join(scratch, name);
+const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
+let desktop: Desktop;
+
+beforeAll(async () => {
+  const three = await makePdf([
+    { text: 'Bravo1' },
+    { text: 'Bravo2', rotate: 90 },
+    { text: 'Bravo3' },
+  ]);
+  writeFileSync(at('three.pdf'), three);
+  writeFileSync(at('wide.png'), makePng(100, 50));
+  writeFileSync(at('photo.jpg'), await makeJpeg(60, 80));
+  writeFileSync(at('anim.gif'), 'GIF89a\x01\x00\x01\x00\x00\x00\x00;', 'latin1');
+  writeFileSync(at('notes.png'), 'not a picture at all');
+  writeFileSync(at('cut.pdf'), three.slice(0, Math.floor(three.length / 3)));
+  writeFileSync(at('locked.pdf'), encryptPdf(await makePdf([{ text: 'L' }])));
+  writeFileSync(at('scan-jpx.pdf'), jpeg2000Pdf());
+  writeFileSync(at('scan-cmyk.pdf'), cmykPdf());
+  // Opens without a password, but its streams stay encrypted for the writer.
+  writeFileSync(at('plain.pdf'), await makePdf([{ text: 'Owner' }]));
+  execFileSync('qpdf', ['--encrypt', '', 'owner', '256', '--', at('plain.pdf'), at('owner.pdf')]);
+
+  desktop = await startDesktop();
+  await desktop.restartAt('pdf');
+  await desktop.waitFor(`return !!document.querySelector('#pdf-input')`);
+});
+
+afterAll(async () => {
+  await desktop?.close();
+  rmSync(scratch, { recursive: true, force: true });
+});
+
+const tileCount = () =>
+  desktop.execute<number>(`return document.querySelectorAll('.page-tile').length`);
+const errorText = () =>
+  desktop.execute<string>(`return document.querySelector('[role="alert"]')?.textContent ?? ''`);
+const countLine = () =>
+  desktop.execute<string>(`return document.querySelector('.studio-count')?.textContent ?? ''`);
+
+/** A real pointer click on the button whose text or label is exactly `name` (the nth such). */
+async function click(name: string, nth = 0): Promise<void> {
+  const element = await desktop.waitFor<Record<string, string>>(
+    `const found = [...document.querySelectorAll('button')].filter(
+       (b) => (b.getAttribute('aria-label') ?? b.textContent.trim()) === ${JSON.stringify(name)});
+     const button = found[${nth}];
+     if (!button) return null;
+     button.scrollIntoView({ block: 'center' });
+     return button;`,
+  );
+  await desktop.clickElement(element);
+}
+
+const ADD = /^(اختر ملفات PDF أو صور|أضف ملفات أخرى)$/;
+
+/** Answers the next picker with these files and presses the add button. */
+async function choose(names: string[] | null, expectedTiles: number): Promise<void> {
+  await desktop.invoke('test_preset_dialog', { open: names && names.map(at) });
+  const label = await desktop.execute<string>(
+    `return document.querySelector('.studio-wide').textContent`,
+  );
+  expect(label).toMatch(ADD);
+  await click(label);
+  await desktop.waitFor(
+    `return document.querySelectorAll('.page-tile').length === ${expectedTiles} &&
+       document.querySelector('.studio-status').textContent === ''`,
+    60_000,
+  );
+}
+
+async function savedTo(path: string, button: string): Promise<void> {
+  await desktop.invoke('test_preset_dialog', { save: path });
+  await click(button);
+  await desktop.waitFor(
+    `return document.querySelector('.studio-result-path')?.textContent === ${JSON.stringify(path)}`,
+    60_000,
+  );
+}
+
+const thumbnailInk = () =>
+  desktop.executeAsync<number[]>(`
+    const out = [];
+    for (const image of document.querySelectorAll('.page-tile-thumb')) {
+      image.loading = 'eager';
+      await image.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = image.naturalWidth;
+      canvas.height = image.naturalHeight;
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      const { data } = context.getImageData(0, 0, canvas.width, canvas.height);
+      let ink = 0;
+      for (let i = 0; i < data.length; i += 4)
+        if (data[i] < 200 || data[i + 1] < 200 || data[i + 2] < 200) ink += 1;
+      out.push(ink / (data.length / 4));
+    }
+    return out;`);
+
+describe('the PDF studio in the desktop window', () => {
+  it('adds a PDF and images from the picker, with thumbnails, and cancelling changes nothing', async () => {
+    await choose(['three.pdf', 'wide.png', 'photo.jpg'], 5);
+    expect(await countLine()).toBe('5 صفحة من 3 ملف · اضغط على صفحة لتحديدها');
+    const ink = await thumbnailInk();
+    expect(ink).toHaveLength(5);
+    for (const share of ink) expect(share).toBeGreaterThan(0.001);
+    // The page stored turned a quarter shows turned: wider than tall.
+    const sizes = await desktop.execute<number[][]>(
+      `return [...document.querySelectorAll('.page-tile-thumb')].map((i) => [i.naturalWidth, i.naturalHeight])`,
+    );
+    expect(sizes[1]![0]).toBe(220);
+    expect(sizes[1]![1]).toBeLessThan(220);
+
+    await choose(['anim.gif', 'wide.png'], 6);
+    const message = await errorText();
+    expect(message).toBe('الملف anim.gif ليس PDF ولا صورة JPG/PNG.');
+    await desktop.invoke('test_preset_dialog', { open: null });
+    await click('أضف ملفات أخرى');
+    await sleep(1500);
+    expect([await tileCount(), await errorText()]).toEqual([6, message]);
+  });
+
+  it.each([
+    ['notes.png', 'تعذّرت قراءة notes.png. قد يكون محميًا بكلمة مرور أو تالفًا.'],
+    ['cut.pdf', 'تعذّرت قراءة cut.pdf. قد يكون محميًا بكلمة مرور أو تالفًا.'],
+    ['locked.pdf', 'تعذّرت قراءة locked.pdf. قد يكون محميًا بكلمة مرور أو تالفًا.'],
+  ])('refuses %s and still adds the other file', async (bad, message) => {
+    const before = await tileCount();
+    await choose([bad, 'wide.png'], before + 1);
+    expect(await errorText()).toBe(message);
+  });
+
+  it('arranges pages and saves all of them, then the selected ones, through the save dialog', async () => {
+    // Keep the PDF's three pages and the photo: Bravo1, Bravo2, Bravo3, wide, photo.
+    while ((await tileCount()) > 5) await click('حذف الصفحة', 5);
+    await click('حذف الصفحة', 3); // wide.png
+    await click('تحريك للأمام', 2); // Bravo3 ahead of Bravo2
+    await click('تدوير', 2); // Bravo2 (stored at 90) turned once more
+    await click('صفحة 4'); // photo
+    await click('صفحة 2'); // Bravo3
+    await desktop.execute(`document.querySelector('.studio-checkbox').click()`);
+    expect(await countLine()).toBe('4 صفحة من 7 ملف · 2 محددة');
+
+    const all = at('all.pdf');
+    await savedTo(all, 'احفظ الملف المدموج (4 صفحة)');
+    const result = await desktop.execute<string>(
+      `return document.querySelector('.studio-result').textContent`,
+    );
+    expect(result).toMatch(/^جاهز: nirva-document-\d{4}-\d\d-\d\d\.pdf · \d+ ك\.ب/);
+    expect(result).not.toContain('مشاركة');
+    const bytes = new Uint8Array(readFileSync(all));
+    qpdfCheck(bytes);
+    const texts = pageTexts(bytes);
+    expect(texts.map((t) => t.match(/Bravo\d/)?.[0] ?? '')).toEqual([
+      'Bravo1',
+      'Bravo3',
+      'Bravo2',
+      '',
+    ]);
+    expect(texts.map((t) => t.match(/\d+\s*\/\s*\d+/)?.[0].replace(/\s/g, ''))).toEqual([
+      '1/4',
+      '2/4',
+      '3/4',
+      '4/4',
+    ]);
+    expect(pageInfo(bytes).map((p) => p.rotation)).toEqual([0, 0, 180, 0]);
+
+    // Cancelling the second save keeps the first path; a folder that is not there fails.
+    await desktop.invoke('test_preset_dialog', { save: null });
+    await click('احفظ نسخة أخرى');
+    await sleep(1500);
+    expect(await errorText()).toBe('');
+    expect(
+      await desktop.execute(`return document.querySelector('.studio-result-path')?.textContent`),
+    ).toBe(all);
+    await desktop.invoke('test_preset_dialog', { save: at('missing/x.pdf') });
+    await click('احفظ نسخة أخرى');
+    await desktop.waitFor(
+      `return document.querySelector('[role="alert"]')?.textContent === 'تعذّر حفظ الملف في المكان المختار. جرّب مجلدًا آخر.'`,
+    );
+    expect(existsSync(at('missing'))).toBe(false);
+
+    const picked = at('picked.pdf');
+    await savedTo(picked, 'استخرج الصفحات المحددة فقط (2)');
+    const pickedTexts = pageTexts(new Uint8Array(readFileSync(picked)));
+    expect(pickedTexts).toHaveLength(2);
+    expect(pickedTexts[0]).toContain('Bravo3');
+  });
+
+  it('says so when a document cannot be written, keeping the pages', async () => {
+    await click('ابدأ من جديد');
+    await choose(['owner.pdf'], 1);
+    await click('احفظ الملف المدموج (1 صفحة)');
+    await desktop.waitFor(
+      `return document.querySelector('[role="alert"]')?.textContent === 'تعذّر إنشاء الملف. إن كان أحد الملفات محميًا بكلمة مرور فافتح حمايته أولًا ثم أعد المحاولة.'`,
+      60_000,
+    );
+    expect(await tileCount()).toBe(1);
+    expect(await desktop.execute(`return document.querySelector('.studio-result')`)).toBe(null);
+  });
+
+  it('shows scanned pages (JPEG 2000, CMYK) in their thumbnails', async () => {
+    await click('ابدأ من جديد');
+    await choose(['scan-jpx.pdf', 'scan-cmyk.pdf'], 2);
+    expect(await errorText()).toBe('');
+    const ink = await thumbnailInk();
+    expect(ink).toHaveLength(2);
+    for (const share of ink) expect(share).toBeGreaterThan(0.9);
+  });
+});
