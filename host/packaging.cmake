@@ -18,12 +18,16 @@ set(NIRVA_RELEASE_DATE_RFC2822 "Tue, 15 Dec 2026 00:00:00 +0000")
 set(NIRVA_DATA_DIR "${CMAKE_CURRENT_SOURCE_DIR}/data")
 set(NIRVA_STAGED_DIR "${CMAKE_CURRENT_BINARY_DIR}/installed-data")
 
-# The executable finds the extension folder relative to itself, so any prefix or DESTDIR works.
+# The executable finds the extension folder and its icons relative to itself, so any prefix or
+# DESTDIR works.
 set(NIRVA_EXTENSIONS_INSTALL_DIR "${CMAKE_INSTALL_LIBDIR}/${NIRVA_PACKAGE}/web-extension")
 file(RELATIVE_PATH NIRVA_EXTENSIONS_FROM_BIN "/prefix/${CMAKE_INSTALL_BINDIR}"
      "/prefix/${NIRVA_EXTENSIONS_INSTALL_DIR}")
+file(RELATIVE_PATH NIRVA_ICONS_FROM_BIN "/prefix/${CMAKE_INSTALL_BINDIR}"
+     "/prefix/${CMAKE_INSTALL_DATADIR}/icons/hicolor")
 target_compile_definitions(nirva_gtk PRIVATE
-                           "NIRVA_EXTENSIONS_FROM_BIN=\"${NIRVA_EXTENSIONS_FROM_BIN}\"")
+                           "NIRVA_EXTENSIONS_FROM_BIN=\"${NIRVA_EXTENSIONS_FROM_BIN}\""
+                           "NIRVA_ICONS_FROM_BIN=\"${NIRVA_ICONS_FROM_BIN}\"")
 
 install(TARGETS nirva-desktop RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
 install(TARGETS nirva_file_channel LIBRARY DESTINATION "${NIRVA_EXTENSIONS_INSTALL_DIR}")

@@ -101,18 +101,14 @@ describe('the installed executable', () => {
   let desktop: Desktop;
 
   beforeAll(async () => {
-    // The staged share/ joins the data folders, as /usr/share is for a real install.
-    desktop = await startDesktop({
-      binary: join(usr, 'bin/nirva-desktop'),
-      env: { XDG_DATA_DIRS: `${join(usr, 'share')}:/usr/local/share:/usr/share` },
-    });
+    desktop = await startDesktop({ binary: join(usr, 'bin/nirva-desktop') });
   });
 
   afterAll(async () => {
     await desktop?.close();
   });
 
-  it('paints the home screen in a window grouped under its entry, with the theme icon', async () => {
+  it('paints the home screen in a window grouped under its entry, with the installed icons', async () => {
     const text = await desktop.waitFor<string>(
       `const t = document.body.innerText;
        return t.includes('استوديو PDF') && t.includes('منشئ السيرة الذاتية') ? t : '';`,
@@ -124,25 +120,16 @@ describe('the installed executable', () => {
     );
     expect(fontsReady).toBe(true);
 
-    const ids = execFileSync(
-      'xdotool',
-      ['search', '--onlyvisible', '--name', '^نيرفا للكمبيوتر$'],
-      {
-        encoding: 'utf8',
-      },
-    )
+    const x11 = (tool: string, ...args: string[]) =>
+      execFileSync(tool, args, { encoding: 'utf8', maxBuffer: 64 * 1024 * 1024 });
+    const id = x11('xdotool', 'search', '--onlyvisible', '--name', '^نيرفا للكمبيوتر$')
       .trim()
-      .split('\n');
-    const id = ids[ids.length - 1]!;
-    expect(execFileSync('xprop', ['-id', id, 'WM_CLASS'], { encoding: 'utf8' })).toContain(
-      `"${appId}", "${appId}"`,
-    );
-    const icons = execFileSync('xprop', ['-id', id, '_NET_WM_ICON'], {
-      encoding: 'utf8',
-      maxBuffer: 64 * 1024 * 1024,
-    });
+      .split('\n')
+      .at(-1)!;
+    expect(x11('xprop', '-id', id, 'WM_CLASS')).toContain(`"${appId}", "${appId}"`);
+    const icons = x11('xprop', '-id', id, '_NET_WM_ICON');
     const sizes = [...icons.matchAll(/Icon \((\d+) x \d+\)/g)].map((m) => Number(m[1]));
-    // The packed logo is one 192 px image; the installed theme icon comes in the theme's sizes.
+    // The packed logo is one 192 px image; the installed icons come in the hicolor sizes.
     expect(sizes).toContain(32);
     expect(sizes).not.toContain(192);
   });

@@ -8,6 +8,7 @@
 
 #include "application_commands.hpp"
 #include "asset_table.hpp"
+#include "install_paths.hpp"
 #include "product.hpp"
 #include "window_icon.hpp"
 
@@ -18,18 +19,11 @@ std::string userDir(const char* base) {
   return std::string(base) + "/" + std::string(product::kBundleId);
 }
 
-// The file channel (web_extension/) lives in the library folder of an installed copy, found
-// from the executable's own path so that a copy installed under any prefix (or DESTDIR) finds
-// its own; a build folder keeps it beside the executable.
-void useInstalledOrBuildExtensions(WebKitWebContext* context, gpointer) {
-  std::unique_ptr<char, GFreeDeleter> self(g_file_read_link("/proc/self/exe", nullptr));
-  if (!self) return;
-  std::unique_ptr<char, GFreeDeleter> dir(g_path_get_dirname(self.get()));
-  std::string installed = std::string(dir.get()) + "/" + NIRVA_EXTENSIONS_FROM_BIN;
-  std::string extensions = g_file_test(installed.c_str(), G_FILE_TEST_IS_DIR)
-                               ? installed
-                               : std::string(dir.get()) + "/nirva-desktop-extensions";
-  webkit_web_context_set_web_extensions_directory(context, extensions.c_str());
+// The file channel (web_extension/): installed in the library folder, or beside the executable
+// in a build folder.
+void useWebExtensions(WebKitWebContext* context, gpointer) {
+  const std::string folder = webExtensionsFolder();
+  webkit_web_context_set_web_extensions_directory(context, folder.c_str());
 }
 
 // Start-up milestones, in the benchmark build only.
@@ -88,8 +82,8 @@ void DesktopApp::createContext() {
   if (!context_) throw std::runtime_error("cannot create the web context");
   webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   scheme_.registerOn(context_.get());
-  g_signal_connect(context_.get(), "initialize-web-extensions",
-                   G_CALLBACK(&useInstalledOrBuildExtensions), nullptr);
+  g_signal_connect(context_.get(), "initialize-web-extensions", G_CALLBACK(&useWebExtensions),
+                   nullptr);
   PageGuard::connectNotificationPermissions(context_.get());
 #ifdef NIRVA_TEST_BUILD
   if (options_.automation) enableAutomation();

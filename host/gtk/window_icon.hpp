@@ -1,6 +1,6 @@
 #pragma once
-// The application icon for every window of the process: the installed theme icon named after
-// the application id, or the packed logo when the icon is not installed (a build folder run).
+// The application icon for every window of the process: the icons installed with this copy, or
+// the packed logo when there are none (a build folder run).
 
 namespace nirva::gtk {
 
