@@ -180,8 +180,11 @@ export function imageMasks(pdf: Uint8Array): Gray[] {
     return files
       .filter((_, i) => list[i]?.[2] === 'smask')
       .map((f) => {
+        // pdfimages may write a grey mask as a colour file; its channels are then equal.
         const pnm = readPnm(readFileSync(join(dir, f)));
-        return { width: pnm.width, height: pnm.height, data: pnm.data };
+        const data =
+          pnm.channels === 1 ? pnm.data : pnm.data.filter((_, i) => i % pnm.channels === 0);
+        return { width: pnm.width, height: pnm.height, data };
       });
   });
 }

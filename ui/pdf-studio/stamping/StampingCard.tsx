@@ -1,4 +1,3 @@
-import { useState } from 'react';
 import { loadImage } from '../../tools-common/loadImage';
 import { RangeField } from '../../tools-common/RangeField';
 import { styleRoles } from '../../tools-common/styleRoles';
@@ -49,19 +48,16 @@ export function StampingCard({
   onAddOverlay,
   onClearOverlays,
 }: StampingCardProps) {
-  const [adding, setAdding] = useState(false);
   const targetHasMarks = (items[target]?.overlays.length ?? 0) > 0;
   const update = (change: Partial<StampingChoices>) => onChoicesChange({ ...choices, ...change });
 
+  // Every press adds one mark, even a second press while the first is still being drawn.
   const add = async (kind: MarkKind) => {
-    setAdding(true);
     try {
       const overlay = await makeOverlay(kind, choices, target, makers);
       if (overlay) onAddOverlay(overlay);
     } catch (error) {
       console.error('the mark could not be made', error);
-    } finally {
-      setAdding(false);
     }
   };
 
@@ -74,7 +70,7 @@ export function StampingCard({
       <button
         type="button"
         className={styleRoles.secondaryButton}
-        disabled={!canAddSignature(choices) || adding}
+        disabled={!canAddSignature(choices)}
         onClick={() => void add('signature')}
       >
         ضع التوقيع
@@ -92,7 +88,7 @@ export function StampingCard({
       <button
         type="button"
         className={styleRoles.secondaryButton}
-        disabled={!canAddStamp(choices) || adding}
+        disabled={!canAddStamp(choices)}
         onClick={() => void add('text')}
       >
         ضع الختم
