@@ -15,6 +15,8 @@
  *   truthy value, which it gives back; throws after the time-out.
  * - `Desktop.clickElement(element)`: a real pointer click (WebDriver) on an element reference
  *   returned by `execute`.
+ * - `Desktop.performActions(actions)`: WebDriver input action sequences (real pointer moves,
+ *   presses and releases); element references may stand as a pointer move's `origin`.
  * - `Desktop.restartAt(fragment)`: loads the entry page afresh at `#fragment`.
  * - `Desktop.windowRect()`, `Desktop.title()`: WebDriver's window rect and document title.
  * - `Desktop.home`: the temporary HOME; `Desktop.close()`: ends the session (the window closes
@@ -47,6 +49,7 @@ export interface Desktop {
   invoke(command: string, args?: Record<string, unknown>): Promise<InvokeOutcome>;
   waitFor<T = unknown>(body: string, timeoutMs?: number): Promise<T>;
   clickElement(element: Record<string, string>): Promise<void>;
+  performActions(actions: unknown[]): Promise<void>;
   restartAt(fragment: string): Promise<void>;
   windowRect(): Promise<{ x: number; y: number; width: number; height: number }>;
   title(): Promise<string>;
@@ -195,6 +198,10 @@ export async function startDesktop(options: StartOptions = {}): Promise<Desktop>
     clickElement: async (element) => {
       const id = Object.values(element)[0];
       await webdriver(base, 'POST', session(`/element/${id}/click`), {});
+    },
+    performActions: async (actions) => {
+      await webdriver(base, 'POST', session('/actions'), { actions });
+      await webdriver(base, 'DELETE', session('/actions'));
     },
     restartAt: async (fragment) => {
       await webdriver(base, 'POST', session('/url'), { url: `${startUrl}#${fragment}` });

@@ -1,0 +1,185 @@
+// Prints how the PDF studio copes with large documents in the real web view of the desktop
+// build (test build, under Xvfb): intake time and smoothness, memory, and the merge against qpdf.
+import { execFileSync } from 'node:child_process';
+import { statSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { it } from 'vitest';
+import { desktopBinary, startDesktop, type Desktop } from '../../e2e/desktop/harness';
+import { scannedDocument, textDocument } from './fixtures';
+import { findHost, pssSampler, treePss } from './processTree';
+
+const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
+const mib = (kib: number) => (kib / 1024).toFixed(0);
+const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)]!;
+const TILES = `document.querySelectorAll('[aria-label="صفحات المستند"] > li').length`;
+
+/** Page-side: watches frames and the page list, then presses the add button. */
+const START_INTAKE = `
+  const [expected] = arguments;
+  const bench = (window.__bench = { t0: 0, done: 0, maxGap: 0, frames: 0 });
+  let last = performance.now();
+  const frame = () => {
+    const now = performance.now();
+    bench.maxGap = Math.max(bench.maxGap, now - last);
+    last = now;
+    bench.frames++;
+    if (!bench.done) requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+  const observer = new MutationObserver(() => {
+    if (!bench.done && ${TILES} >= expected) {
+      bench.done = performance.now();
+      observer.disconnect();
+    }
+  });
+  observer.observe(document.body, { childList: true, subtree: true });
+  const add = document.querySelector('.tool-card button.button-primary');
+  bench.t0 = performance.now();
+  add.click();
+  return true;`;
+
+/** Page-side: watches frames and the result block, then presses the merge button. */
+const START_EXPORT = `
+  const [savedPath] = arguments;
+  const bench = (window.__bench = { t0: 0, built: 0, saved: 0, maxGap: 0 });
+  let last = performance.now();
+  const frame = () => {
+    const now = performance.now();
+    bench.maxGap = Math.max(bench.maxGap, now - last);
+    last = now;
+    if (!bench.saved) requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+  const observer = new MutationObserver(() => {
+    const now = performance.now();
+    if (!bench.built && [...document.querySelectorAll('[role=status]')].some((s) => s.textContent.includes('جاهز: ')))
+      bench.built = now;
+    if (!bench.saved && [...document.querySelectorAll('[dir=ltr]')].some((e) => e.textContent === savedPath)) {
+      bench.saved = now;
+      observer.disconnect();
+    }
+  });
+  observer.observe(document.body, { childList: true, subtree: true, characterData: true });
+  const merge = [...document.querySelectorAll('button')].find((b) => b.textContent.includes('الملف المدموج'));
+  bench.t0 = performance.now();
+  merge.click();
+  return true;`;
+
+async function waitForBench(desktop: Desktop, field: string, timeoutMs: number) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const bench = await desktop.execute<Record<string, number>>('return window.__bench');
+    if (bench[field]) return bench;
+    const error = await desktop.execute<string>(
+      `return document.querySelector('[role=alert]')?.textContent ?? ''`,
+    );
+    if (error) throw new Error(`the studio reported: ${error}`);
+    if (Date.now() > end) throw new Error(`no ${field} within ${timeoutMs} ms`);
+    await sleep(250);
+  }
+}
+
+async function settledPss(host: number): Promise<number> {
+  await sleep(2000);
+  return treePss(host);
+}
+
+async function intake(
+  desktop: Desktop,
+  host: number,
+  label: string,
+  paths: string[],
+  pages: number,
+) {
+  await desktop.restartAt('pdf');
+  const idle = await settledPss(host);
+  await desktop.invoke('test_preset_dialog', { open: paths });
+  const sampler = pssSampler(host);
+  await desktop.execute(START_INTAKE, pages);
+  const bench = await waitForBench(desktop, 'done', 1_800_000);
+  const peak = sampler.stop();
+  const listed = await desktop.execute<number>(`return ${TILES}`);
+  if (listed !== pages) throw new Error(`${label}: ${listed} tiles listed, expected ${pages}`);
+  const seconds = (bench.done! - bench.t0!) / 1000;
+  console.log(
+    `${label}: listed in ${seconds.toFixed(2)} s (${((seconds * 1000) / pages).toFixed(1)} ms/page); ` +
+      `longest frame gap ${bench.maxGap!.toFixed(0)} ms over ${bench.frames} frames; ` +
+      `tree PSS idle ${mib(idle)} MiB, peak ${mib(peak)} MiB (+${mib(peak - idle)})`,
+  );
+  return { seconds, maxGap: bench.maxGap!, idle, peak };
+}
+
+function qpdfMerge(paths: string[], out: string): number {
+  const t0 = performance.now();
+  execFileSync('qpdf', ['--empty', '--pages', ...paths, '--', out]);
+  return performance.now() - t0;
+}
+
+it('measures intake and merge in the desktop window', async () => {
+  const desktop = await startDesktop();
+  try {
+    await desktop.restartAt('pdf');
+    const host = findHost(desktopBinary, desktop.home);
+    const write = async (name: string, bytes: Promise<Uint8Array>) => {
+      const path = join(desktop.home, name);
+      writeFileSync(path, await bytes);
+      return path;
+    };
+    const text100 = await write('text-100.pdf', textDocument(100));
+    const scan100 = await write('scan-100.pdf', scannedDocument(100));
+    const text1000 = await write('text-1000.pdf', textDocument(1000));
+    const scan1000 = await write('scan-1000.pdf', scannedDocument(1000));
+    const size = (path: string) => statSync(path).size;
+    console.log(
+      `fixtures: text 100 p ${(size(text100) / 1e6).toFixed(1)} MB, scan 100 p ${(size(scan100) / 1e6).toFixed(1)} MB, ` +
+        `text 1000 p ${(size(text1000) / 1e6).toFixed(1)} MB, scan 1000 p ${(size(scan1000) / 1e6).toFixed(1)} MB`,
+    );
+
+    const t100 = await intake(desktop, host, '100 text pages', [text100], 100);
+    await intake(desktop, host, '100 scanned pages', [scan100], 100);
+    const t1000 = await intake(desktop, host, '1000 text pages', [text1000], 1000);
+    const s1000 = await intake(desktop, host, '1000 scanned pages', [scan1000], 1000);
+
+    // The merge: five files, 500 pages, three of text and two of scans.
+    const parts = [
+      await write('merge-a.pdf', textDocument(100)),
+      await write('merge-b.pdf', scannedDocument(100)),
+      await write('merge-c.pdf', textDocument(100)),
+      await write('merge-d.pdf', scannedDocument(100)),
+      await write('merge-e.pdf', textDocument(100)),
+    ];
+    const inputKib = parts.reduce((sum, p) => sum + size(p), 0) / 1024;
+    await intake(desktop, host, '500 pages from 5 files', parts, 500);
+    const idle = await settledPss(host);
+    const saved = join(desktop.home, 'merged.pdf');
+    await desktop.invoke('test_preset_dialog', { save: saved });
+    const sampler = pssSampler(host);
+    await desktop.execute(START_EXPORT, saved);
+    const bench = await waitForBench(desktop, 'saved', 1_800_000);
+    const peak = sampler.stop();
+    const exportMs = bench.saved! - bench.t0!;
+    const qpdfRuns = [0, 1, 2].map((i) => qpdfMerge(parts, join(desktop.home, `qpdf-${i}.pdf`)));
+    const qpdfMs = median(qpdfRuns);
+    console.log(
+      `merge of 500 pages (${(inputKib / 1024).toFixed(1)} MiB in, ${(size(saved) / 1e6).toFixed(1)} MB out): ` +
+        `built in ${((bench.built! - bench.t0!) / 1000).toFixed(2)} s, saved in ${(exportMs / 1000).toFixed(2)} s; ` +
+        `qpdf --empty --pages: median ${(qpdfMs / 1000).toFixed(2)} s of ${qpdfRuns.map((x) => (x / 1000).toFixed(2)).join(', ')}; ` +
+        `ratio ${(exportMs / qpdfMs).toFixed(2)}×; longest frame gap ${bench.maxGap!.toFixed(0)} ms; ` +
+        `tree PSS idle ${mib(idle)} MiB, peak ${mib(peak)} MiB (+${mib(peak - idle)}, ${((peak - idle) / inputKib).toFixed(2)}× the input)`,
+    );
+
+    const verdict = (ok: boolean) => (ok ? 'met' : 'MISSED');
+    console.log(
+      [
+        `targets: 100 text pages listed ≤ 3 s: ${verdict(t100.seconds <= 3)} (${t100.seconds.toFixed(2)} s)`,
+        `no frame gap > 250 ms in a 1000-page intake: text ${verdict(t1000.maxGap <= 250)} (${t1000.maxGap.toFixed(0)} ms), ` +
+          `scans ${verdict(s1000.maxGap <= 250)} (${s1000.maxGap.toFixed(0)} ms)`,
+        `merge ≤ 2× qpdf: ${verdict(exportMs <= 2 * qpdfMs)} (${(exportMs / qpdfMs).toFixed(2)}×)`,
+        `merge peak ≤ 2× input above idle: ${verdict(peak - idle <= 2 * inputKib)} ` +
+          `(+${mib(peak - idle)} MiB for ${mib(inputKib)} MiB in)`,
+      ].join('\n'),
+    );
+  } finally {
+    await desktop.close();
+  }
+});
