@@ -6,6 +6,7 @@ import { existsSync, mkdirSync, readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import type { Locator, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { localServers } from '../../ui/assistant/runtime/connectors';
 import { encryptPdf, makeJpeg, makePdf, makePng } from '../pdf-tools/fixtures';
 import { pageInfo, pageTexts, qpdfCheck } from '../pdf-tools/readBack';
 import { cmykPdf, jpeg2000Pdf } from '../pdf-tools/scanFixtures';
@@ -14,6 +15,9 @@ import { serveDirectory, type StaticSite } from './staticServer';
 
 const DIST = fileURLToPath(new URL('../../dist', import.meta.url));
 const SCREENSHOTS = fileURLToPath(new URL('../../test-results', import.meta.url));
+const MODEL_PROBES = new Set(
+  localServers.map(({ base, kind }) => base + (kind === 'ollama' ? '/api/tags' : '/v1/models')),
+);
 
 interface FixtureFile {
   name: string;
@@ -60,7 +64,8 @@ beforeAll(async () => {
   page = await browser.context.newPage();
   page.on('request', (request) => {
     const url = request.url();
-    if (!url.startsWith(`${site.origin}/`) && !/^(data|blob):/.test(url)) outside.push(url);
+    if (!url.startsWith(`${site.origin}/`) && !/^(data|blob):/.test(url) && !MODEL_PROBES.has(url))
+      outside.push(url);
   });
   await page.setViewportSize({ width: 1180, height: 820 });
   await page.goto(`${site.origin}/#pdf`);
@@ -68,7 +73,7 @@ beforeAll(async () => {
 });
 
 afterAll(async () => {
-  // Nothing of the user's files leaves the page.
+  // Nothing of the user's files leaves the page (the assistant only probes for local models).
   expect(outside).toEqual([]);
   await browser?.close();
   await site?.close();
@@ -316,7 +321,8 @@ describe('the PDF studio in a browser', () => {
         .options({ rules: { 'target-size': { enabled: true } } })
         .analyze();
       const found = results.violations.map(
-        (v) => `${v.id}: ${v.nodes.map((node) => node.target).join(' ')}`,
+        (v) =>
+          `${v.id}: ${v.nodes.map((node) => `${node.target} ${node.failureSummary ?? ''}`).join(' ')}`,
       );
       expect(found).toEqual([]);
     },
