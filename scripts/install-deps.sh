@@ -12,6 +12,7 @@ packages=(
   xvfb xauth x11-utils xdotool webkit2gtk-driver chromium
   clang-format
   poppler-utils qpdf libopenjp2-tools
+  dbus-daemon dunst
   librsvg2-bin hicolor-icon-theme desktop-file-utils appstream lintian fakeroot dpkg-dev file
   clang libclang-rt-14-dev
 )

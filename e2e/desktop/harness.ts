@@ -19,11 +19,13 @@
  *   presses and releases); element references may stand as a pointer move's `origin`.
  * - `Desktop.restartAt(fragment)`: loads the entry page afresh at `#fragment`.
  * - `Desktop.windowRect()`, `Desktop.title()`: WebDriver's window rect and document title.
+ * - `options.sessionBus`: runs the driver and the application inside `dbus-run-session` with
+ *   `dunst` as the notification service; `Desktop.busAddress` is that bus's address.
  * - `Desktop.home`: the temporary HOME; `Desktop.close()`: ends the session (the window closes
  *   and the host exits), stops the driver and removes the temporary HOME unless it was given.
  */
 import { spawn, type ChildProcess } from 'node:child_process';
-import { mkdtempSync, mkdirSync, rmSync } from 'node:fs';
+import { mkdtempSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -37,12 +39,19 @@ export interface StartOptions {
   env?: Record<string, string>;
   home?: string;
   binary?: string;
+  /**
+   * Runs the driver and the application inside their own session bus
+   * (`dbus-run-session`) with Debian's `dunst` as the notification service.
+   */
+  sessionBus?: boolean;
 }
 
 export type InvokeOutcome = { ok: true; value: unknown } | { ok: false; error: string };
 
 export interface Desktop {
   readonly home: string;
+  /** The session bus address when started with `sessionBus`, for `dunstctl` and the like. */
+  readonly busAddress: string | undefined;
   readonly log: () => string;
   execute<T = unknown>(body: string, ...args: unknown[]): Promise<T>;
   executeAsync<T = unknown>(body: string, ...args: unknown[]): Promise<T>;
@@ -116,10 +125,26 @@ export async function startDesktop(options: StartOptions = {}): Promise<Desktop>
   };
   const port = await freePort();
   const base = `http://127.0.0.1:${port}`;
-  const driver = spawn('WebKitWebDriver', [`--port=${port}`], {
-    env,
-    stdio: ['ignore', 'pipe', 'pipe'],
-  });
+  const busFile = join(home, '.session-bus-address');
+  // With a session bus, the driver, the bus and dunst form one process group, stopped together.
+  const driver = options.sessionBus
+    ? spawn(
+        'dbus-run-session',
+        [
+          '--',
+          'sh',
+          '-c',
+          'printf %s "$DBUS_SESSION_BUS_ADDRESS" > "$1"; dunst >/dev/null 2>&1 & exec WebKitWebDriver --port="$2"',
+          'session',
+          busFile,
+          String(port),
+        ],
+        { env, stdio: ['ignore', 'pipe', 'pipe'], detached: true },
+      )
+    : spawn('WebKitWebDriver', [`--port=${port}`], {
+        env,
+        stdio: ['ignore', 'pipe', 'pipe'],
+      });
   let output = '';
   driver.stdout?.on('data', (d: Buffer) => (output += d.toString()));
   driver.stderr?.on('data', (d: Buffer) => (output += d.toString()));
@@ -127,6 +152,13 @@ export async function startDesktop(options: StartOptions = {}): Promise<Desktop>
 
   let sessionId = '';
   const stopDriver = async () => {
+    if (options.sessionBus && driver.pid !== undefined) {
+      try {
+        process.kill(-driver.pid, 'SIGTERM');
+      } catch {
+        // the group is gone already
+      }
+    }
     if (driver.exitCode === null) {
       driver.kill('SIGTERM');
       await Promise.race([new Promise((r) => driver.once('exit', r)), sleep(3000)]);
@@ -155,8 +187,17 @@ export async function startDesktop(options: StartOptions = {}): Promise<Desktop>
   }
 
   const session = (path: string) => `/session/${sessionId}${path}`;
+  let busAddress: string | undefined;
+  if (options.sessionBus) {
+    try {
+      busAddress = readFileSync(busFile, 'utf8');
+    } catch {
+      busAddress = undefined;
+    }
+  }
   const desktop: Desktop = {
     home,
+    busAddress,
     log,
     execute: async <T>(body: string, ...args: unknown[]) =>
       (await webdriver(base, 'POST', session('/execute/sync'), { script: body, args })) as T,

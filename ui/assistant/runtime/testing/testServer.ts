@@ -71,7 +71,11 @@ function send(response: ServerResponse, reply: Reply): void {
   response.end(payload);
 }
 
-export async function startTestServer(handler: Handler = () => json({})): Promise<TestServer> {
+/** Port 0 picks a free one; a fixed port is for addresses the page cannot be told. */
+export async function startTestServer(
+  handler: Handler = () => json({}),
+  port = 0,
+): Promise<TestServer> {
   let current = handler;
   const requests: RecordedRequest[] = [];
   const timers = new Set<NodeJS.Timeout>();
@@ -110,11 +114,14 @@ export async function startTestServer(handler: Handler = () => json({})): Promis
       }
     })();
   });
-  await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const { port } = server.address() as AddressInfo;
+  await new Promise<void>((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, '127.0.0.1', resolve);
+  });
+  const bound = (server.address() as AddressInfo).port;
   return {
-    origin: `http://127.0.0.1:${port}`,
-    port,
+    origin: `http://127.0.0.1:${bound}`,
+    port: bound,
     requests,
     handle: (next) => {
       current = next;
