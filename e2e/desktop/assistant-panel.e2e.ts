@@ -366,7 +366,8 @@ describe('files', () => {
     const over = join(scratch, 'over.txt');
     writeFileSync(exact, 'ب'.repeat(50_000));
     writeFileSync(over, `${'ب'.repeat(50_000)}x`);
-    const chats = () => model.requests.filter((request) => request.path === '/api/chat');
+    const chats = () =>
+      model.requests.filter((request) => request.method === 'POST' && request.path === '/api/chat');
     let count = await entryCount();
 
     await desktop.invoke('test_preset_dialog', { open: [over] });
