@@ -17,6 +17,7 @@
  *   returned by `execute`.
  * - `Desktop.performActions(actions)`: WebDriver input action sequences (real pointer moves,
  *   presses and releases); element references may stand as a pointer move's `origin`.
+ * - `Desktop.typeInto(element, text)`: real keystrokes (WebDriver) into that element.
  * - `Desktop.restartAt(fragment)`: loads the entry page afresh at `#fragment`.
  * - `Desktop.windowRect()`, `Desktop.title()`: WebDriver's window rect and document title.
  * - `options.sessionBus`: runs the driver and the application inside `dbus-run-session` with
@@ -59,6 +60,7 @@ export interface Desktop {
   waitFor<T = unknown>(body: string, timeoutMs?: number): Promise<T>;
   clickElement(element: Record<string, string>): Promise<void>;
   performActions(actions: unknown[]): Promise<void>;
+  typeInto(element: Record<string, string>, text: string): Promise<void>;
   restartAt(fragment: string): Promise<void>;
   windowRect(): Promise<{ x: number; y: number; width: number; height: number }>;
   title(): Promise<string>;
@@ -243,6 +245,10 @@ export async function startDesktop(options: StartOptions = {}): Promise<Desktop>
     performActions: async (actions) => {
       await webdriver(base, 'POST', session('/actions'), { actions });
       await webdriver(base, 'DELETE', session('/actions'));
+    },
+    typeInto: async (element, text) => {
+      const id = Object.values(element)[0];
+      await webdriver(base, 'POST', session(`/element/${id}/value`), { text });
     },
     restartAt: async (fragment) => {
       await webdriver(base, 'POST', session('/url'), { url: `${startUrl}#${fragment}` });
