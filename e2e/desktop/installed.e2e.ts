@@ -3,12 +3,13 @@
 import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, relative } from 'node:path';
+import { dirname, join, relative } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { repoRoot, startDesktop, type Desktop } from './harness';
+import { desktopBinary, startDesktop, type Desktop } from './harness';
 
 const appId = 'com.velmar.nirva.desktop';
-const buildDir = join(repoRoot, 'build/host');
+// The build folder of the test build that the other desktop tests run.
+const buildDir = dirname(desktopBinary);
 const multiarch = execFileSync('dpkg-architecture', ['-qDEB_HOST_MULTIARCH'], {
   encoding: 'utf8',
 }).trim();
@@ -89,10 +90,13 @@ describe('the installed files', () => {
   });
 
   it.each([
-    ['desktop-file-validate', [join(stage, desktopEntry)]],
-    ['appstreamcli', ['validate', '--no-net', join(stage, metainfo)]],
-  ])('pass %s', (tool, args) => {
-    const checked = run(tool, args);
+    ['desktop-file-validate', join(stage, desktopEntry)],
+    ['appstreamcli validate --no-net', join(stage, metainfo)],
+    // The whole tree: the launchable resolves to the installed entry and its icon.
+    ['appstreamcli validate-tree --no-net', stage],
+  ])('pass %s', (command, target) => {
+    const [tool, ...args] = command.split(' ');
+    const checked = run(tool!, [...args, target]);
     expect(checked.status, checked.output).toBe(0);
   });
 });
