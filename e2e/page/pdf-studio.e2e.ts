@@ -187,6 +187,20 @@ describe('the PDF studio in a browser', () => {
     ]);
   });
 
+  it('lays the tiles out right to left, four to a row from 40rem and two below', async () => {
+    const rows = async () => {
+      const boxes = await tiles().evaluateAll((items) =>
+        items.map((item) => item.getBoundingClientRect()).map((r) => [r.x, r.y]),
+      );
+      const firstRow = boxes.filter(([, y]) => Math.abs(y! - boxes[0]![1]!) < 1);
+      return { perRow: firstRow.length, firstIsRightmost: boxes[0]![0]! > boxes[1]![0]! };
+    };
+    expect(await rows()).toEqual({ perRow: 4, firstIsRightmost: true });
+    await page.setViewportSize({ width: 639, height: 820 });
+    expect(await rows()).toEqual({ perRow: 2, firstIsRightmost: true });
+    await page.setViewportSize({ width: 1180, height: 820 });
+  });
+
   it('selects, moves, rotates and deletes by keyboard, keeping focus on the tile', async () => {
     const one = tileToggle(1);
     await press(one, 'Space');
