@@ -16,11 +16,15 @@ const TILES = `document.querySelectorAll('[aria-label="صفحات المستند
 /** Page-side: watches frames and the page list, then presses the add button. */
 const START_INTAKE = `
   const [expected] = arguments;
-  const bench = (window.__bench = { t0: 0, done: 0, maxGap: 0, frames: 0 });
+  const bench = (window.__bench = { t0: 0, done: 0, maxGap: 0, gapAt: 0, frames: 0, over250: 0 });
   let last = performance.now();
   const frame = () => {
     const now = performance.now();
-    bench.maxGap = Math.max(bench.maxGap, now - last);
+    if (now - last > 250) bench.over250++;
+    if (now - last > bench.maxGap) {
+      bench.maxGap = now - last;
+      bench.gapAt = now;
+    }
     last = now;
     bench.frames++;
     if (!bench.done) requestAnimationFrame(frame);
@@ -103,7 +107,8 @@ async function intake(
   const seconds = (bench.done! - bench.t0!) / 1000;
   console.log(
     `${label}: listed in ${seconds.toFixed(2)} s (${((seconds * 1000) / pages).toFixed(1)} ms/page); ` +
-      `longest frame gap ${bench.maxGap!.toFixed(0)} ms over ${bench.frames} frames; ` +
+      `longest frame gap ${bench.maxGap!.toFixed(0)} ms, ending ${((bench.gapAt! - bench.t0!) / 1000).toFixed(2)} s ` +
+      `after the choice; ${bench.over250} gaps > 250 ms over ${bench.frames} frames; ` +
       `tree PSS idle ${mib(idle)} MiB, peak ${mib(peak)} MiB (+${mib(peak - idle)})`,
   );
   return { seconds, maxGap: bench.maxGap!, idle, peak };
