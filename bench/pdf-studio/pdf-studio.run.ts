@@ -11,6 +11,9 @@ import { findHost, pssSampler, treePss } from './processTree';
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 const mib = (kib: number) => (kib / 1024).toFixed(0);
 const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)]!;
+/** `NIRVA_BENCH_ONLY=text1000,merge` runs only those parts (all by default). */
+const only = process.env.NIRVA_BENCH_ONLY?.split(',');
+const wanted = (name: string) => !only || only.includes(name);
 const TILES = `document.querySelectorAll('[aria-label="صفحات المستند"] > li').length`;
 
 /** Page-side: watches frames and the page list, then presses the add button. */
@@ -130,20 +133,39 @@ it('measures intake and merge in the desktop window', async () => {
       writeFileSync(path, await bytes);
       return path;
     };
-    const text100 = await write('text-100.pdf', textDocument(100));
-    const scan100 = await write('scan-100.pdf', scannedDocument(100));
-    const text1000 = await write('text-1000.pdf', textDocument(1000));
-    const scan1000 = await write('scan-1000.pdf', scannedDocument(1000));
     const size = (path: string) => statSync(path).size;
-    console.log(
-      `fixtures: text 100 p ${(size(text100) / 1e6).toFixed(1)} MB, scan 100 p ${(size(scan100) / 1e6).toFixed(1)} MB, ` +
-        `text 1000 p ${(size(text1000) / 1e6).toFixed(1)} MB, scan 1000 p ${(size(scan1000) / 1e6).toFixed(1)} MB`,
-    );
-
-    const t100 = await intake(desktop, host, '100 text pages', [text100], 100);
-    await intake(desktop, host, '100 scanned pages', [scan100], 100);
-    const t1000 = await intake(desktop, host, '1000 text pages', [text1000], 1000);
-    const s1000 = await intake(desktop, host, '1000 scanned pages', [scan1000], 1000);
+    const documents = {
+      text100: ['100 text pages', () => textDocument(100), 100],
+      scan100: ['100 scanned pages', () => scannedDocument(100), 100],
+      text1000: ['1000 text pages', () => textDocument(1000), 1000],
+      scan1000: ['1000 scanned pages', () => scannedDocument(1000), 1000],
+    } as const;
+    const intakes: Partial<Record<keyof typeof documents, Awaited<ReturnType<typeof intake>>>> = {};
+    for (const [name, [label, make, pages]] of Object.entries(documents)) {
+      if (!wanted(name)) continue;
+      const path = await write(`${name}.pdf`, make());
+      console.log(`${label}: ${(size(path) / 1e6).toFixed(1)} MB`);
+      intakes[name as keyof typeof documents] = await intake(desktop, host, label, [path], pages);
+    }
+    const verdict = (ok: boolean) => (ok ? 'met' : 'MISSED');
+    const targets: string[] = [];
+    const { text100: t100, text1000: t1000, scan1000: s1000 } = intakes;
+    if (t100)
+      targets.push(
+        `100 text pages listed ≤ 3 s: ${verdict(t100.seconds <= 3)} (${t100.seconds.toFixed(2)} s)`,
+      );
+    for (const [label, run] of [
+      ['text', t1000],
+      ['scans', s1000],
+    ] as const)
+      if (run)
+        targets.push(
+          `no frame gap > 250 ms in a 1000-page intake (${label}): ${verdict(run.maxGap <= 250)} (${run.maxGap.toFixed(0)} ms)`,
+        );
+    if (!wanted('merge')) {
+      console.log(`targets:\n${targets.join('\n')}`);
+      return;
+    }
 
     // The merge: five files, 500 pages, three of text and two of scans.
     const parts = [
@@ -173,17 +195,12 @@ it('measures intake and merge in the desktop window', async () => {
         `tree PSS idle ${mib(idle)} MiB, peak ${mib(peak)} MiB (+${mib(peak - idle)}, ${((peak - idle) / inputKib).toFixed(2)}× the input)`,
     );
 
-    const verdict = (ok: boolean) => (ok ? 'met' : 'MISSED');
-    console.log(
-      [
-        `targets: 100 text pages listed ≤ 3 s: ${verdict(t100.seconds <= 3)} (${t100.seconds.toFixed(2)} s)`,
-        `no frame gap > 250 ms in a 1000-page intake: text ${verdict(t1000.maxGap <= 250)} (${t1000.maxGap.toFixed(0)} ms), ` +
-          `scans ${verdict(s1000.maxGap <= 250)} (${s1000.maxGap.toFixed(0)} ms)`,
-        `merge ≤ 2× qpdf: ${verdict(exportMs <= 2 * qpdfMs)} (${(exportMs / qpdfMs).toFixed(2)}×)`,
-        `merge peak ≤ 2× input above idle: ${verdict(peak - idle <= 2 * inputKib)} ` +
-          `(+${mib(peak - idle)} MiB for ${mib(inputKib)} MiB in)`,
-      ].join('\n'),
+    targets.push(
+      `merge ≤ 2× qpdf: ${verdict(exportMs <= 2 * qpdfMs)} (${(exportMs / qpdfMs).toFixed(2)}×)`,
+      `merge peak ≤ 2× input above idle: ${verdict(peak - idle <= 2 * inputKib)} ` +
+        `(+${mib(peak - idle)} MiB for ${mib(inputKib)} MiB in)`,
     );
+    console.log(`targets:\n${targets.join('\n')}`);
   } finally {
     await desktop.close();
   }
