@@ -10,7 +10,10 @@ const sorted = (xs: number[]) => [...xs].sort((a, b) => a - b);
 it('answers a calculator request', async () => {
   const desktop = await startDesktop({ env: { DBUS_SESSION_BUS_ADDRESS: '' } });
   try {
-    await desktop.execute(`window.dispatchEvent(new Event('qurmo-open'))`);
+    const launcher = await desktop.waitFor<Record<string, string>>(
+      `return document.querySelector('.qurmo-launch')`,
+    );
+    await desktop.clickElement(launcher);
     await desktop.waitFor(
       `const f = document.getElementById('qurmo-input'); return !!f && !f.disabled`,
       60_000,
