@@ -84,6 +84,22 @@ describe('the CV on the desktop', () => {
     expectPackedFontsEmbedded(pdf);
   });
 
+  it('answers the print command once the file is written, or with the failure', async () => {
+    const path = join(home, 'direct.pdf');
+    expect(await desktop.invoke('test_preset_print', { path })).toEqual({ ok: true, value: null });
+    expect(await desktop.invoke('print')).toEqual({ ok: true, value: null });
+    expect(readFileSync(path).subarray(-32).includes('%%EOF')).toBe(true);
+
+    const unwritable = join(home, 'no-such-folder', 'cv.pdf');
+    await desktop.invoke('test_preset_print', { path: unwritable });
+    const failed = await desktop.invoke('print');
+    expect(failed.ok).toBe(false);
+    expect(existsSync(unwritable)).toBe(false);
+    // Printing still works afterwards.
+    await desktop.invoke('test_preset_print', { path });
+    expect(await desktop.invoke('print')).toEqual({ ok: true, value: null });
+  });
+
   it('continues a long CV on a second page', async () => {
     await desktop.execute(
       `localStorage.setItem(arguments[0], JSON.stringify(arguments[1]))`,
