@@ -67,12 +67,12 @@ const pressed = (locator: Locator) => locator.getAttribute('aria-pressed');
 
 describe('the form', () => {
   it('stores the default record at once, and keeps edits across a reload', async () => {
-    expect(await stored()).toEqual(emptyCv());
+    await expect.poll(stored).toEqual(emptyCv());
     await field('الاسم الكامل').fill('ليلى القحطاني');
     await field('البريد').fill('layla@example.com');
-    expect(await page.evaluate((key) => localStorage.getItem(key), STORAGE_KEY)).toBe(
-      JSON.stringify({ ...emptyCv(), name: 'ليلى القحطاني', email: 'layla@example.com' }),
-    );
+    await expect
+      .poll(() => page.evaluate((key) => localStorage.getItem(key), STORAGE_KEY))
+      .toBe(JSON.stringify({ ...emptyCv(), name: 'ليلى القحطاني', email: 'layla@example.com' }));
     await reload();
     expect(await field('الاسم الكامل').inputValue()).toBe('ليلى القحطاني');
     expect(await field('البريد').inputValue()).toBe('layla@example.com');
@@ -84,7 +84,7 @@ describe('the form', () => {
     await button('مختصر بصفحة واحدة').click();
     await page.getByRole('button', { name: 'لون #9d174d' }).click();
     await button(EXAMPLE).click();
-    expect(await stored()).toEqual(sampleCv());
+    await expect.poll(stored).toEqual(sampleCv());
     expect(await pressed(button('حديث بعمود جانبي'))).toBe('true');
     expect(await pressed(button('عربية'))).toBe('true');
     expect(await pressed(page.getByRole('button', { name: 'لون #146455' }))).toBe('true');
@@ -114,7 +114,7 @@ describe('the form', () => {
     expect(await experience.getByRole('button').allTextContents()).toEqual([' أضف']);
     expect(await experience.locator('.cv-entry-box').count()).toBe(0);
     expect(await sheet().getByRole('heading', { name: 'الخبرات' }).count()).toBe(0);
-    expect((await stored()).experience).toEqual([]);
+    await expect.poll(async () => (await stored()).experience).toEqual([]);
     await experience.getByRole('button', { name: 'أضف' }).click();
     expect(await experience.locator('.cv-entry-box').count()).toBe(1);
   });
@@ -208,7 +208,7 @@ describe('import', () => {
     const before = await stored();
     await importFile(make());
     await expect.poll(() => message().textContent()).toBe(text);
-    expect(await stored()).toEqual(expected(before));
+    await expect.poll(stored).toEqual(expected(before));
     expect(await page.locator('input[type=file]').inputValue()).toBe('');
   });
 
