@@ -1,6 +1,14 @@
 // The page list as a grid of tiles: select, move by one, rotate and delete, all by keyboard too.
 import { ArrowDown, ArrowUp, RotateCw, Trash2 } from 'lucide-react';
-import { memo, useCallback, useLayoutEffect, useRef, type RefObject } from 'react';
+import {
+  memo,
+  useCallback,
+  useEffect,
+  useLayoutEffect,
+  useRef,
+  useState,
+  type RefObject,
+} from 'react';
 import type { PdfPageItem } from '../types';
 import { PageButton } from './PageButton';
 
@@ -132,12 +140,31 @@ function useFocusAfterChange(
   }, []);
 }
 
+const TILES_PER_STEP = 24;
+
+/**
+ * How many tiles to put on the page now: a long document's tiles arrive a step at a time, so
+ * the window keeps painting and taking input while a 1,000-page list is laid out.
+ */
+function useTilesShown(total: number): number {
+  const [shown, setShown] = useState(() => Math.min(total, TILES_PER_STEP));
+  useEffect(() => {
+    // After deletions the next long intake must again arrive a step at a time.
+    if (shown > total) setShown(total);
+    if (shown >= total) return;
+    const timer = setTimeout(() => setShown((now) => Math.min(total, now + TILES_PER_STEP)), 0);
+    return () => clearTimeout(timer);
+  }, [shown, total]);
+  return Math.min(shown, total);
+}
+
 export const PageGrid = memo(function PageGrid({ items, operations }: PageGridProps) {
   const list = useRef<HTMLOListElement>(null);
   const onControl = useFocusAfterChange(list, items);
+  const shown = useTilesShown(items.length);
   return (
     <ol ref={list} className="page-grid" aria-label="صفحات المستند">
-      {items.map((item, position) => (
+      {items.slice(0, shown).map((item, position) => (
         <PageTile
           key={item.key}
           item={item}
