@@ -129,6 +129,21 @@ describe('by keyboard alone', () => {
   });
 });
 
+describe('opening', () => {
+  it('opens from the home screen card and from the launcher; ✕ closes it', async () => {
+    await restartWith(null);
+    await page.getByRole('button', { name: /الحاسبة والملاحظات والتذكيرات/ }).click();
+    await panel().waitFor();
+    await panel().getByRole('button', { name: 'إغلاق قرمو' }).click();
+    await panel().waitFor({ state: 'detached' });
+    expect(await page.evaluate(() => document.activeElement?.className)).toBe('qurmo-launch');
+    await page.locator('.qurmo-launch').click();
+    await panel().waitFor();
+    await page.keyboard.press('Escape');
+    await panel().waitFor({ state: 'detached' });
+  });
+});
+
 describe('allow-always', () => {
   it('is stored only when ticked and confirmed, survives a restart, and can be revoked', async () => {
     await restartWith(null);

@@ -2,7 +2,7 @@
 // the launcher comes with the first screen; the panel with the runtime, the
 // parser and the connectors is fetched after the first paint, or at once when
 // the user asks for it sooner.
-import { useEffect, useRef, useState, type ComponentType } from 'react';
+import { useEffect, useLayoutEffect, useRef, useState, type ComponentType } from 'react';
 import type { AssistantPanelProps } from '../assistant/panel/AssistantPanel';
 import type { Navigate } from './navigation';
 
@@ -61,7 +61,8 @@ export function AssistantPanelSlot({ navigate }: { navigate: Navigate }) {
   }, []);
 
   // Until the panel is here, the launcher, the shortcut and the home card ask for it.
-  useEffect(() => {
+  // Listening from the commit on, so a key pressed as soon as the launcher shows counts.
+  useLayoutEffect(() => {
     if (Panel) return;
     const askEarly = () => {
       setOpenAtStart(true);
