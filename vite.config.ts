@@ -43,12 +43,53 @@ function pdfjsResources(): Plugin {
   };
 }
 
+// The faces the home screen paints with: body text at 400 and 600, the heading in the display
+// face at 400, each in its Arabic and Latin subsets (the Latin one carries the spaces).
+const FIRST_SCREEN_FONTS = [
+  'ibm-plex-sans-arabic-arabic-400-normal',
+  'ibm-plex-sans-arabic-latin-400-normal',
+  'ibm-plex-sans-arabic-arabic-600-normal',
+  'ibm-plex-sans-arabic-latin-600-normal',
+  'amiri-arabic-400-normal',
+  'amiri-latin-400-normal',
+];
+
+// Asks for the first screen's fonts with the entry page, so they arrive while the main module
+// runs instead of after the first layout has found them missing.
+function preloadFirstScreenFonts(): Plugin {
+  return {
+    name: 'nirva-preload-first-screen-fonts',
+    apply: 'build',
+    transformIndexHtml: {
+      order: 'post',
+      handler(_html, context) {
+        const files = Object.keys(context.bundle ?? {}).filter((name) => name.endsWith('.woff2'));
+        return FIRST_SCREEN_FONTS.map((face) => {
+          const file = files.find((name) => name.startsWith(`assets/${face}-`));
+          if (!file) throw new Error(`no woff2 file for the first screen's face ${face}`);
+          return {
+            tag: 'link',
+            attrs: {
+              rel: 'preload',
+              as: 'font',
+              type: 'font/woff2',
+              href: `/${file}`,
+              crossorigin: '',
+            },
+            injectTo: 'head',
+          };
+        });
+      },
+    },
+  };
+}
+
 // The front end is built into dist/, which the host packs into its executable.
 export default defineConfig({
   root: 'ui',
   base: '/',
   publicDir: 'public',
-  plugins: [react(), pdfjsResources()],
+  plugins: [react(), pdfjsResources(), preloadFirstScreenFonts()],
   build: {
     outDir: '../dist',
     emptyOutDir: true,

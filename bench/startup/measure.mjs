@@ -7,10 +7,10 @@ import { mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:f
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-const runs = Number(process.argv[2] ?? 7);
+const runs = Number(process.argv[2] ?? 9);
 const settleMs = 3000;
 const programs = [
-  { name: 'nirva-desktop', command: 'build/bench/nirva-desktop', args: [] },
+  { name: 'nirva-desktop', command: 'build/bench/nirva-desktop', args: [], fonts: true },
   {
     name: 'floor, acceleration NEVER (as the app)',
     command: 'build/bench/floor/floor',
@@ -21,7 +21,19 @@ const programs = [
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const nowMs = () => performance.timeOrigin + performance.now();
-const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const sorted = (xs) => [...xs].sort((a, b) => a - b);
+const median = (xs) => sorted(xs)[Math.floor(xs.length / 2)];
+// Linear interpolation between the closest ranks.
+function quantile(xs, q) {
+  const s = sorted(xs);
+  const at = (s.length - 1) * q;
+  const low = Math.floor(at);
+  return s[low] + (s[Math.min(low + 1, s.length - 1)] - s[low]) * (at - low);
+}
+const spread = (xs, digits = 0) =>
+  `median ${median(xs).toFixed(digits)} (min ${Math.min(...xs).toFixed(digits)}, ` +
+  `IQR ${quantile(xs, 0.25).toFixed(digits)}–${quantile(xs, 0.75).toFixed(digits)}, ` +
+  `max ${Math.max(...xs).toFixed(digits)})`;
 const mib = (kib) => (kib / 1024).toFixed(1);
 
 function readKib(path, field) {
@@ -83,32 +95,38 @@ async function startOnce(program) {
   const started = nowMs();
   const child = spawn(program.command, program.args, { env, stdio: ['ignore', 'ignore', 'pipe'] });
   let log = '';
-  try {
-    const paintedAt = await new Promise((resolve, reject) => {
+  const stampOf = (what) => {
+    const m = log.match(new RegExp(`: ${what} at (\\d+) ns`));
+    return m ? Number(BigInt(m[1]) / 1000n) / 1000 - started : NaN;
+  };
+  // The application reports its paint in the web fonts after its first paint; the floor has none.
+  const waitFor = (what) =>
+    new Promise((resolve, reject) => {
       const timer = setTimeout(
-        () => reject(new Error(`${program.name}: no paint in 60 s\n${log}`)),
+        () => reject(new Error(`${program.name}: no "${what}" in 60 s\n${log}`)),
         60_000,
       );
-      child.stderr.on('data', (chunk) => {
-        log += chunk;
-        const match = log.match(/painted at (\d+) ns/);
-        if (match) {
-          clearTimeout(timer);
-          resolve(Number(BigInt(match[1]) / 1000n) / 1000);
-        }
-      });
+      const check = () => {
+        if (Number.isNaN(stampOf(what))) return;
+        clearTimeout(timer);
+        child.stderr.off('data', check);
+        resolve();
+      };
+      child.stderr.on('data', check);
       child.once('exit', (code) => reject(new Error(`${program.name} exited (${code})\n${log}`)));
+      check();
     });
+  child.stderr.on('data', (chunk) => (log += chunk));
+  try {
+    await waitFor('painted');
+    if (program.fonts) await waitFor('fonts painted');
     await sleep(settleMs);
-    const at = (what) => {
-      const m = log.match(new RegExp(`${what} at (\\d+) ns`));
-      return m ? Number(BigInt(m[1]) / 1000n) / 1000 - started : NaN;
-    };
     const page = log.match(/page painted (\d+) ms/);
     return {
-      startupMs: paintedAt - started,
-      hostStartedMs: at('host started'),
-      loadingMs: at('loading'),
+      startupMs: stampOf('painted'),
+      fontsMs: stampOf('fonts painted'),
+      hostStartedMs: stampOf('host started'),
+      loadingMs: stampOf('loading'),
       pageMs: page ? Number(page[1]) : NaN,
       ...memoryOf(child.pid),
     };
@@ -153,25 +171,32 @@ for (const program of programs) {
     (Number.isNaN(med('pageMs'))
       ? ''
       : `  page's own navigation start → painted: median ${med('pageMs').toFixed(0)} ms\n`);
+  const fonts = program.fonts
+    ? `  spawn → painted in its web fonts: ${spread(rows.map((r) => r.fontsMs))} ms\n`
+    : '';
   console.log(
-    `\n${program.name}\n${steps}  spawn → painted: median ${s.startup.toFixed(0)} ms ` +
-      `(min ${Math.min(...startup).toFixed(0)}, max ${Math.max(...startup).toFixed(0)})\n` +
+    `\n${program.name}\n${steps}  spawn → painted: ${spread(startup)} ms\n${fonts}` +
       `  whole tree: RSS ${mib(s.rss)} MiB, PSS ${mib(s.pss)} MiB (medians)\n` +
       `  median run: ${byPss.processes.map((p) => `${p.name} RSS ${mib(p.rss)} / PSS ${mib(p.pss)}`).join('; ')}`,
   );
 }
 
+const [appRows, floorRows] = programs.slice(0, 2).map((p) => results.get(p.name));
+// Each start of the application is paired with the floor start that followed it.
+const paired = (key) => appRows.map((r, i) => r[key] / floorRows[i].startupMs);
 const app = summary.get(programs[0].name);
 const floor = summary.get(programs[1].name);
 const floorDefault = summary.get(programs[2].name);
+const fontsMedian = median(appRows.map((r) => r.fontsMs));
 const size = (p) => statSync(p).size;
 const executable = size('build/bench/nirva-desktop');
 const extension = size('build/bench/nirva-desktop-extensions/libnirva_file_channel.so');
 const packed = size('build/bench/packed/assets.br') - 1;
 console.log(`
-Against the floor with the same acceleration policy (NEVER):
-  painted: ${(app.startup / floor.startup).toFixed(2)} × the floor (target ≤ 1.15)
-  PSS: ${mib(app.pss - floor.pss)} MiB above the floor (target ≤ 40 MB)
+Against the floor with the same acceleration policy (NEVER), ratio of the medians; per pair:
+  first paint: ${(app.startup / floor.startup).toFixed(2)} × the floor (target ≤ 1.15); per pair ${spread(paired('startupMs'), 2)}
+  paint in the web fonts: ${(fontsMedian / floor.startup).toFixed(2)} × the floor's paint (target ≤ 1.25); per pair ${spread(paired('fontsMs'), 2)}
+  PSS: ${mib(app.pss - floor.pss)} MiB above the floor (target ≤ 27 MiB)
 Against the engine's default floor: painted ${(app.startup / floorDefault.startup).toFixed(2)} ×, PSS ${mib(app.pss - floorDefault.pss)} MiB
 Sizes:
   executable (stripped, assets inside): ${(executable / 1048576).toFixed(2)} MiB (${executable} bytes)

@@ -68,6 +68,60 @@ describe('the packed front end', () => {
     expect(await desktop.execute('return location.origin')).toBe('nirva://app');
   });
 
+  it('has the packed faces it preloads loaded for Arabic, Latin and digits', async () => {
+    // The fonts are asked for once the home is laid out; `ready` waits for them from then on.
+    await desktop.waitFor(`return document.body.innerText.includes('استوديو PDF')`);
+    const fonts = await desktop.executeAsync<{
+      painted: string[];
+      loaded: string[];
+      preloaded: number;
+    }>(`
+      await document.fonts.ready;
+      const samples = { arabic: 'نيرفا للكمبيوتر', latin: 'PDF Studio', digits: '0123456789' };
+      const painted = [];
+      for (const [role, family, generic, weights] of [
+        ['body', '"IBM Plex Sans Arabic"', 'sans-serif', [400, 600]],
+        ['display', 'Amiri', 'serif', [400]],
+      ])
+        for (const weight of weights)
+          for (const [script, text] of Object.entries(samples)) {
+            // True only when every face of the packed family that covers the text is loaded.
+            if (document.fonts.check(weight + ' 16px ' + family + ', ' + generic, text))
+              painted.push(role + ' ' + weight + ' ' + script);
+          }
+      const loaded = [...document.fonts]
+        .filter((face) => face.status === 'loaded')
+        .map((face) => face.family.replace(/"/g, '') + ' ' + face.weight)
+        .sort();
+      return {
+        painted,
+        loaded,
+        preloaded: document.querySelectorAll('link[rel=preload][as=font]').length,
+      };`);
+    expect(fonts.painted).toEqual([
+      'body 400 arabic',
+      'body 400 latin',
+      'body 400 digits',
+      'body 600 arabic',
+      'body 600 latin',
+      'body 600 digits',
+      'display 400 arabic',
+      'display 400 latin',
+      'display 400 digits',
+    ]);
+    // Arabic and Latin subsets of the three faces the home shows: the six preloaded files.
+    expect(fonts.loaded).toEqual([
+      'Amiri 400',
+      'Amiri 400',
+      'IBM Plex Sans Arabic 400',
+      'IBM Plex Sans Arabic 400',
+      'IBM Plex Sans Arabic 600',
+      'IBM Plex Sans Arabic 600',
+    ]);
+    expect(fonts.preloaded).toBe(6);
+    expect(desktop.log()).not.toMatch(/Refused to (load|apply)/);
+  });
+
   it('serves every response with the content policy and unknown paths as 404', async () => {
     const seen = await desktop.executeAsync<string[][]>(`
       const scripts = [...document.querySelectorAll('script[src]')].map((s) => s.src);

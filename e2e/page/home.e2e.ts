@@ -179,34 +179,36 @@ describe('routes and titles', () => {
     ).toBe(1);
   });
 
-  it('tells a desktop host once that the first screen has painted', async () => {
+  it('tells a desktop host once that the first screen has painted, then painted in its fonts', async () => {
     requested = [];
     page = await browser.context.newPage();
     page.on('request', (request) => requested.push(request.url()));
     pageHasBridge = true;
     await page.addInitScript(() => {
-      const state = { painted: 0 };
+      const state = { stages: [] as string[], fontsReadyFirst: false };
       Object.assign(window, {
         paintState: state,
-        __NIRVA_BRIDGE__: { notifyPainted: () => (state.painted += 1) },
+        __NIRVA_BRIDGE__: {
+          notifyPainted: (stage: string) => {
+            if (stage === 'fonts') state.fontsReadyFirst = document.fonts.status === 'loaded';
+            state.stages.push(stage);
+          },
+        },
       });
     });
+    const paintState = () =>
+      page.evaluate(
+        () =>
+          (window as unknown as { paintState: { stages: string[]; fontsReadyFirst: boolean } })
+            .paintState,
+      );
     await page.goto(`${site.origin}/`);
     await homeHeading(page).waitFor();
-    await expect
-      .poll(() =>
-        page.evaluate(
-          () => (window as unknown as { paintState: { painted: number } }).paintState.painted,
-        ),
-      )
-      .toBe(1);
+    await expect.poll(async () => (await paintState()).stages).toEqual(['first', 'fonts']);
+    expect((await paintState()).fontsReadyFirst).toBe(true);
     await page.getByRole('button', { name: /استوديو PDF/ }).click();
     await toolFrame(page, 'استوديو PDF').waitFor();
-    expect(
-      await page.evaluate(
-        () => (window as unknown as { paintState: { painted: number } }).paintState.painted,
-      ),
-    ).toBe(1);
+    expect((await paintState()).stages).toEqual(['first', 'fonts']);
   });
 });
 
@@ -238,6 +240,29 @@ describe('layout and theme', () => {
     expect(Math.round(second.y)).toBe(Math.round(first.y));
     expect(first.x).toBeGreaterThan(second.x + second.width - 1);
     expect(await paddingInline(p)).toBe('32px');
+  });
+
+  it("keeps the home cards' own looks, also after a tool screen was shown", async () => {
+    const p = await openAt('');
+    await homeHeading(p).waitFor();
+    const look = () =>
+      p.evaluate(() => {
+        const card = getComputedStyle(document.querySelector('.home .tool-card') as Element);
+        return {
+          padding: card.padding,
+          radius: card.borderRadius,
+          gap: card.rowGap,
+          shadow: card.boxShadow !== 'none',
+          cursor: card.cursor,
+        };
+      });
+    const home = { padding: '20px', radius: '16px', gap: '12px', shadow: true, cursor: 'pointer' };
+    expect(await look()).toEqual(home);
+    await p.getByRole('button', { name: /منشئ السيرة الذاتية/ }).click();
+    await toolFrame(p, 'منشئ السيرة الذاتية').waitFor();
+    await p.getByRole('button', { name: 'الرئيسية' }).click();
+    await homeHeading(p).waitFor();
+    expect(await look()).toEqual(home);
   });
 
   const tokens = (p: Page) =>
@@ -290,19 +315,60 @@ describe('layout and theme', () => {
     expect(look).toEqual(['Amiri, "IBM Plex Sans Arabic", serif', size, line, '400']);
   });
 
-  it('uses the packed Arabic fonts', async () => {
+  it('paints Arabic, Latin and digits in the packed faces, preloading exactly those it uses', async () => {
     const p = await openAt('');
     await homeHeading(p).waitFor();
-    const loaded = await p.evaluate(async () => {
+    const fonts = await p.evaluate(async () => {
       await document.fonts.ready;
+      // A face in use measures differently from the fallback it would otherwise get (large
+      // enough that widths rounded to whole pixels still differ).
+      const context = document.createElement('canvas').getContext('2d')!;
+      const width = (font: string, text: string) => {
+        context.font = font;
+        return context.measureText(text).width;
+      };
+      const samples = { arabic: 'نيرفا للكمبيوتر', latin: 'PDF Studio', digits: '0123456789' };
+      const faces = [
+        ['body', '"IBM Plex Sans Arabic"', 'sans-serif', [400, 600]],
+        ['display', 'Amiri', 'serif', [400]],
+      ] as const;
+      const painted: string[] = [];
+      for (const [role, family, generic, weights] of faces)
+        for (const weight of weights)
+          for (const [script, text] of Object.entries(samples)) {
+            const packed = `${weight} 100px ${family}, ${generic}`;
+            if (
+              document.fonts.check(packed, text) &&
+              width(packed, text) !== width(`${weight} 100px ${generic}`, text)
+            )
+              painted.push(`${role} ${weight} ${script}`);
+          }
       return {
-        body: document.fonts.check('400 16px "IBM Plex Sans Arabic"', 'نيرفا'),
-        display: document.fonts.check('400 36px "Amiri"', 'نيرفا'),
+        painted,
+        preloaded: [...document.querySelectorAll<HTMLLinkElement>('link[rel=preload][as=font]')]
+          .map((link) => new URL(link.href).pathname)
+          .sort(),
       };
     });
-    expect(loaded).toEqual({ body: true, display: true });
+    expect(fonts.painted).toEqual([
+      'body 400 arabic',
+      'body 400 latin',
+      'body 400 digits',
+      'body 600 arabic',
+      'body 600 latin',
+      'body 600 digits',
+      'display 400 arabic',
+      'display 400 latin',
+      'display 400 digits',
+    ]);
+    const fontRequests = requested
+      .map((url) => new URL(url).pathname)
+      .filter((path) => /\.woff2?$/.test(path));
+    // Each preloaded file is the one the style sheet asks for: fetched once, never a woff.
+    expect([...fontRequests].sort()).toEqual(fonts.preloaded);
+    expect(fonts.preloaded).toHaveLength(6);
     expect(
-      requested.some((url) => /\/assets\/ibm-plex-sans-arabic-arabic-400-[^/]+\.woff2$/.test(url)),
+      fonts.preloaded.some((path) => /\/ibm-plex-sans-arabic-arabic-400-[^/]+\.woff2$/.test(path)),
     ).toBe(true);
   });
 
@@ -327,18 +393,36 @@ describe('layout and theme', () => {
 });
 
 describe('a tool module that cannot be fetched', () => {
-  it('says so and opens the tool on a retry', async () => {
+  // The builder's looks: the sheet at A4 width, the form and preview in a grid.
+  const builderLook = (p: Page) =>
+    p.evaluate(() => {
+      const sheet = document.querySelector('.cv-sheet');
+      const work = document.querySelector('.cv-work');
+      return sheet && work
+        ? `${Math.round(parseFloat(getComputedStyle(sheet).width))} ${getComputedStyle(work).display}`
+        : 'missing';
+    });
+
+  it('says so, and opens the tool, styled, on a retry', async () => {
+    const file = /\/assets\/CvBuilderApp-[^/]+\.js$/;
     const p = await openAt('');
     await homeHeading(p).waitFor();
+    // Offline until the failure shows (the preload and the import may each ask once).
+    let offline = true;
     let refused = 0;
-    await p.route(/\/assets\/CvBuilderApp-[^/]+\.js$/, async (route) => {
-      if (refused++ === 0) await route.abort('internetdisconnected');
-      else await route.continue();
+    await p.route(file, async (route) => {
+      if (offline) {
+        refused += 1;
+        await route.abort('internetdisconnected');
+      } else await route.continue();
     });
     await p.getByRole('button', { name: /منشئ السيرة الذاتية/ }).click();
     await p.getByRole('alert').getByText('تعذّر فتح الأداة', { exact: false }).waitFor();
+    offline = false;
+    expect(refused).toBeGreaterThan(0);
     await p.getByRole('button', { name: 'إعادة المحاولة' }).click();
     await toolFrame(p, 'منشئ السيرة الذاتية').waitFor({ timeout: 10_000 });
     await expect.poll(() => p.title()).toBe(CV_TITLE);
+    await expect.poll(() => builderLook(p)).toBe('794 grid');
   });
 });

@@ -68,8 +68,11 @@ std::string_view bridgeScript() {
         : send('write-open-file', { handle: String(handle) }, { method: 'POST', body: bytes }).then(
             () => undefined,
           ),
-    notifyPainted: () => {
-      paintedHandler.postMessage(performance.now());
+    notifyPainted: (stage) => {
+      paintedHandler.postMessage({
+        stage: stage === 'fonts' ? 'fonts' : 'first',
+        ms: performance.now(),
+      });
     },
   });
   Object.defineProperty(window, '__NIRVA_BRIDGE__', {

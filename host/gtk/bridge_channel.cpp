@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "bridge_script.hpp"
 
@@ -56,8 +57,7 @@ std::optional<Call> callFrom(JSCValue* message) {
 
 }  // namespace
 
-BridgeChannel::BridgeChannel(const CommandRouter& router,
-                             std::function<void(double pageMs)> onPainted)
+BridgeChannel::BridgeChannel(const CommandRouter& router, PaintedHandler onPainted)
     : router_(router), painted_(std::move(onPainted)), manager_(webkit_user_content_manager_new()) {
   std::string source(bridgeScript());
   WebKitUserScript* script =
@@ -103,9 +103,21 @@ gboolean BridgeChannel::onInvoke(WebKitUserContentManager*, JSCValue* message,
 void BridgeChannel::onPainted(WebKitUserContentManager*, WebKitJavascriptResult* result,
                               gpointer self) {
   auto* channel = static_cast<BridgeChannel*>(self);
-  JSCValue* pageMs = webkit_javascript_result_get_js_value(result);
-  double ms = jsc_value_is_number(pageMs) ? jsc_value_to_double(pageMs) : -1;
-  if (channel->painted_) std::exchange(channel->painted_, nullptr)(ms);
+  JSCValue* message = webkit_javascript_result_get_js_value(result);
+  if (!channel->painted_ || !jsc_value_is_object(message)) return;
+  GObjectRef<JSCValue> stageValue(jsc_value_object_get_property(message, "stage"));
+  GObjectRef<JSCValue> msValue(jsc_value_object_get_property(message, "ms"));
+  std::unique_ptr<char, GFreeDeleter> stageText(stageValue && jsc_value_is_string(stageValue.get())
+                                                    ? jsc_value_to_string(stageValue.get())
+                                                    : nullptr);
+  const bool fonts = stageText && std::string_view(stageText.get()) == "fonts";
+  // Each stage is reported once per window; later calls (a reload, a second screen) say nothing.
+  bool& seen = fonts ? channel->paintedFonts_ : channel->paintedFirst_;
+  if (seen) return;
+  seen = true;
+  double ms =
+      msValue && jsc_value_is_number(msValue.get()) ? jsc_value_to_double(msValue.get()) : -1;
+  channel->painted_(fonts ? PaintStage::fonts : PaintStage::first, ms);
 }
 
 }  // namespace nirva::gtk

@@ -11,9 +11,13 @@
 
 namespace nirva::gtk {
 
+// The first frame of the first screen, and the first frame after its web fonts are ready.
+enum class PaintStage { first, fonts };
+
 class BridgeChannel {
  public:
-  BridgeChannel(const CommandRouter& router, std::function<void(double pageMs)> onPainted);
+  using PaintedHandler = std::function<void(PaintStage stage, double pageMs)>;
+  BridgeChannel(const CommandRouter& router, PaintedHandler onPainted);
   ~BridgeChannel();
   BridgeChannel(const BridgeChannel&) = delete;
   BridgeChannel& operator=(const BridgeChannel&) = delete;
@@ -26,7 +30,9 @@ class BridgeChannel {
   static void onPainted(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer self);
 
   const CommandRouter& router_;
-  std::function<void(double)> painted_;
+  PaintedHandler painted_;
+  bool paintedFirst_ = false;
+  bool paintedFonts_ = false;
   GObjectRef<WebKitUserContentManager> manager_;
   gulong invokeHandlerId_ = 0;
   gulong paintedHandlerId_ = 0;

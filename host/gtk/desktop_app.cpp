@@ -37,12 +37,13 @@ void reportMilestone([[maybe_unused]] const char* what) {
 #endif
 }
 
-// The page's own time from navigation start to its first painted screen comes along.
-void reportPainted([[maybe_unused]] double pageMs) {
+// The page's own time from navigation start to each painted stage comes along.
+void reportPainted(PaintStage stage, [[maybe_unused]] double pageMs) {
+  const char* what = stage == PaintStage::fonts ? "fonts painted" : "painted";
 #ifdef NIRVA_REPORT_PAINTED
-  std::fprintf(stderr, "nirva-desktop: page painted %.0f ms after its navigation start\n", pageMs);
+  std::fprintf(stderr, "nirva-desktop: page %s %.0f ms after its navigation start\n", what, pageMs);
 #endif
-  reportMilestone("painted");
+  reportMilestone(what);
 }
 
 }  // namespace

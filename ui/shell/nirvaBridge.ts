@@ -1,3 +1,6 @@
+/** "first": the first screen has painted; "fonts": it has painted again in its web fonts. */
+export type PaintStage = 'first' | 'fonts';
+
 // The object the desktop host injects into the page at document start.
 // Its presence is how the front end knows it runs inside the desktop window.
 export interface NirvaBridge {
@@ -5,7 +8,7 @@ export interface NirvaBridge {
   readFile(path: string): Promise<Uint8Array>;
   writeFile(path: string, bytes: Uint8Array): Promise<void>;
   writeOpenFile(handle: number, bytes: Uint8Array): Promise<void>;
-  notifyPainted(): void;
+  notifyPainted(stage: PaintStage): void;
 }
 
 declare global {
