@@ -86,8 +86,29 @@ async function waitForBench(desktop: Desktop, field: string, timeoutMs: number) 
   }
 }
 
-async function settledPss(host: number): Promise<number> {
-  await sleep(2000);
+/**
+ * Waits until the view has drawn one quiet second (no frame gap over 100 ms), so that the
+ * painting of a just-listed grid is not billed to the next measurement; 60 s at most.
+ */
+const QUIET_VIEW = `
+  const start = performance.now();
+  let last = start;
+  let quietSince = start;
+  await new Promise((done) => {
+    const frame = () => {
+      const now = performance.now();
+      if (now - last > 100) quietSince = now;
+      last = now;
+      if (now - quietSince >= 1000 || now - start > 60000) done();
+      else requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  });
+  return performance.now() - start;`;
+
+async function settledPss(desktop: Desktop, host: number): Promise<number> {
+  await desktop.executeAsync(QUIET_VIEW);
+  await sleep(1000);
   return treePss(host);
 }
 
@@ -99,7 +120,7 @@ async function intake(
   pages: number,
 ) {
   await desktop.restartAt('pdf');
-  const idle = await settledPss(host);
+  const idle = await settledPss(desktop, host);
   await desktop.invoke('test_preset_dialog', { open: paths });
   const sampler = pssSampler(host);
   await desktop.execute(START_INTAKE, pages);
@@ -177,7 +198,7 @@ it('measures intake and merge in the desktop window', async () => {
     ];
     const inputKib = parts.reduce((sum, p) => sum + size(p), 0) / 1024;
     await intake(desktop, host, '500 pages from 5 files', parts, 500);
-    const idle = await settledPss(host);
+    const idle = await settledPss(desktop, host);
     const saved = join(desktop.home, 'merged.pdf');
     await desktop.invoke('test_preset_dialog', { save: saved });
     const sampler = pssSampler(host);
