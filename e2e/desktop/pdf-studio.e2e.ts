@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { encryptPdf, makeJpeg, makePdf, makePng } from '../pdf-tools/fixtures';
 import { pageInfo, pageTexts, qpdfCheck } from '../pdf-tools/readBack';
-import { cmykPdf, jpeg2000Pdf } from '../pdf-tools/scanFixtures';
+import { cmykPdf, jbig2Pdf, jpeg2000Pdf } from '../pdf-tools/scanFixtures';
 import { startDesktop, type Desktop } from './harness';
 
 const scratch = mkdtempSync(join(tmpdir(), 'nirva-pdf-e2e-'));
@@ -31,6 +31,7 @@ beforeAll(async () => {
   writeFileSync(at('locked.pdf'), encryptPdf(await makePdf([{ text: 'L' }])));
   writeFileSync(at('scan-jpx.pdf'), jpeg2000Pdf());
   writeFileSync(at('scan-cmyk.pdf'), cmykPdf());
+  writeFileSync(at('scan-jbig2.pdf'), jbig2Pdf());
   // Opens without a password, but its streams stay encrypted for the writer.
   writeFileSync(at('plain.pdf'), await makePdf([{ text: 'Owner' }]));
   execFileSync('qpdf', ['--encrypt', '', 'owner', '256', '--', at('plain.pdf'), at('owner.pdf')]);
@@ -212,12 +213,15 @@ describe('the PDF studio in the desktop window', () => {
     expect(await desktop.execute(`return document.querySelector('.studio-result')`)).toBe(null);
   });
 
-  it('shows scanned pages (JPEG 2000, CMYK) in their thumbnails', async () => {
+  it('shows scanned pages (JPEG 2000, CMYK, JBIG2) in their thumbnails', async () => {
     await click('ابدأ من جديد');
-    await choose(['scan-jpx.pdf', 'scan-cmyk.pdf'], 2);
+    await choose(['scan-jpx.pdf', 'scan-cmyk.pdf', 'scan-jbig2.pdf'], 3);
     expect(await errorText()).toBe('');
     const ink = await thumbnailInk();
-    expect(ink).toHaveLength(2);
-    for (const share of ink) expect(share).toBeGreaterThan(0.9);
+    expect(ink).toHaveLength(3);
+    for (const share of ink.slice(0, 2)) expect(share).toBeGreaterThan(0.9);
+    // The JBIG2 page is black on its left half only.
+    expect(ink[2]).toBeGreaterThan(0.4);
+    expect(ink[2]).toBeLessThan(0.6);
   });
 });

@@ -9,7 +9,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { localServers } from '../../ui/assistant/runtime/connectors';
 import { encryptPdf, makeJpeg, makePdf, makePng } from '../pdf-tools/fixtures';
 import { pageInfo, pageTexts, qpdfCheck } from '../pdf-tools/readBack';
-import { cmykPdf, jpeg2000Pdf } from '../pdf-tools/scanFixtures';
+import { cmykPdf, jbig2Pdf, jpeg2000Pdf } from '../pdf-tools/scanFixtures';
 import { launchChromium, type Browser } from './chromium';
 import { serveDirectory, type StaticSite } from './staticServer';
 
@@ -303,7 +303,7 @@ describe('the PDF studio in a browser', () => {
     },
   );
 
-  it('shows scanned pages (JPEG 2000, CMYK) in their thumbnails', async () => {
+  it('shows scanned pages (JPEG 2000, CMYK, JBIG2) in their thumbnails', async () => {
     await press(page.getByRole('button', { name: 'ابدأ من جديد' }));
     expect(await grid().count()).toBe(0);
     // Focus does not fall out of the screen with the last tile.
@@ -311,12 +311,16 @@ describe('the PDF studio in a browser', () => {
     await choose(
       fixture('scan-jpx.pdf', 'application/pdf', jpeg2000Pdf()),
       fixture('scan-cmyk.pdf', 'application/pdf', cmykPdf()),
+      fixture('scan-jbig2.pdf', 'application/pdf', jbig2Pdf()),
     );
     // Starting over kept the last message; the next intake cleared it.
     expect(await errorLine().count()).toBe(0);
     const thumbs = await thumbnails();
-    expect(thumbs).toHaveLength(2);
-    for (const t of thumbs) {
+    expect(thumbs).toHaveLength(3);
+    // The JBIG2 page is black on its left half only.
+    expect(thumbs[2]!.ink).toBeGreaterThan(0.4);
+    expect(thumbs[2]!.ink).toBeLessThan(0.6);
+    for (const t of thumbs.slice(0, 2)) {
       expect(t.ink).toBeGreaterThan(0.9);
       // Red, green, blue and black quarters: no channel dominates, none is blank.
       for (const channel of t.mean) expect(channel).toBeGreaterThan(30);

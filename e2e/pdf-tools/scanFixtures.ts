@@ -109,3 +109,49 @@ export function cmykPdf(width = 64, height = 64): Uint8Array {
     data: new Uint8Array(deflateSync(pixels)),
   });
 }
+
+/** Packs a string of "0" and "1" into bytes, padding the last one with zeros. */
+function bits(code: string): Uint8Array {
+  const out = new Uint8Array(Math.ceil(code.length / 8));
+  for (let i = 0; i < code.length; i++) if (code[i] === '1') out[i >> 3]! |= 0x80 >> (i & 7);
+  return out;
+}
+
+function segment(number: number, type: number, data: Uint8Array): Buffer {
+  const header = Buffer.alloc(11);
+  header.writeUInt32BE(number, 0);
+  header.writeUInt8(type, 4); // page association in one byte
+  header.writeUInt8(0, 5); // refers to no other segment
+  header.writeUInt8(1, 6); // page 1
+  header.writeUInt32BE(data.length, 7);
+  return Buffer.concat([header, Buffer.from(data)]);
+}
+
+/**
+ * A bilevel page scanned to JBIG2 (JBIG2Decode, an embedded stream): one generic region, MMR
+ * coded, 64 × 64 pixels whose left half is black.
+ */
+export function jbig2Pdf(): Uint8Array {
+  const size = 64;
+  const page = Buffer.alloc(19);
+  page.writeUInt32BE(size, 0);
+  page.writeUInt32BE(size, 4);
+  // resolutions 0, flags 0, no striping
+  const region = Buffer.alloc(18);
+  region.writeUInt32BE(size, 0);
+  region.writeUInt32BE(size, 4);
+  region.writeUInt8(0, 16); // external combination operator OR
+  region.writeUInt8(1, 17); // generic region flags: MMR
+  // First row against an imaginary white row: horizontal mode, white 0, black 32, then V0.
+  // Every later row repeats the one above: three V0 codes.
+  const firstRow = '001' + '00110101' + '000001101010' + '1';
+  const rows = firstRow + '111'.repeat(size - 1);
+  const generic = Buffer.concat([region, Buffer.from(bits(rows))]);
+  const data = Buffer.concat([segment(0, 48, page), segment(1, 38, generic)]);
+  return singleImagePdf({
+    width: size,
+    height: size,
+    entries: '/ColorSpace /DeviceGray /BitsPerComponent 1 /Filter /JBIG2Decode',
+    data: new Uint8Array(data),
+  });
+}
