@@ -145,6 +145,28 @@ async function thumbnails() {
   });
 }
 
+const blobThumbnails = () =>
+  page.evaluate(() =>
+    [...document.querySelectorAll<HTMLImageElement>('.page-tile-thumb')]
+      .map((image) => image.src)
+      .filter((src) => src.startsWith('blob:')),
+  );
+
+/** Whether each address can still be fetched by the page. */
+const readable = (urls: string[]) =>
+  page.evaluate(
+    (all) =>
+      Promise.all(
+        all.map((url) =>
+          fetch(url).then(
+            () => true,
+            () => false,
+          ),
+        ),
+      ),
+    urls,
+  );
+
 async function download(button: Locator): Promise<{ name: string; bytes: Uint8Array }> {
   const [saved] = await Promise.all([page.waitForEvent('download'), press(button)]);
   const path = await saved.path();
@@ -304,8 +326,12 @@ describe('the PDF studio in a browser', () => {
   );
 
   it('shows scanned pages (JPEG 2000, CMYK, JBIG2) in their thumbnails', async () => {
+    const imageUrls = await blobThumbnails();
+    expect(imageUrls.length).toBeGreaterThan(0);
     await press(page.getByRole('button', { name: 'ابدأ من جديد' }));
     expect(await grid().count()).toBe(0);
+    // The images' object URLs went with their pages.
+    expect(await readable(imageUrls)).toEqual(imageUrls.map(() => false));
     // Focus does not fall out of the screen with the last tile.
     expect(await addButton().evaluate((b) => b === document.activeElement)).toBe(true);
     await choose(
@@ -356,5 +382,14 @@ describe('the PDF studio in a browser', () => {
     expect(await page.getByRole('heading', { name: 'التصدير' }).count()).toBe(0);
     expect(await addButton().textContent()).toBe('اختر ملفات PDF أو صور');
     expect(await countLine().count()).toBe(0);
+  });
+
+  it('releases the images when the studio closes', async () => {
+    await choose(files.small);
+    const imageUrls = await blobThumbnails();
+    expect(await readable(imageUrls)).toEqual([true]);
+    await press(page.getByRole('button', { name: 'الرئيسية' }));
+    await page.getByRole('heading', { level: 1, name: 'نيرفا للكمبيوتر' }).waitFor();
+    expect(await readable(imageUrls)).toEqual([false]);
   });
 });
