@@ -1,16 +1,29 @@
 // Prints how the PDF studio copes with large documents in the real web view of the desktop
 // build (test build, under Xvfb): intake time and smoothness, memory, and the merge against qpdf.
 import { execFileSync } from 'node:child_process';
-import { statSync, writeFileSync } from 'node:fs';
+import { readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { it } from 'vitest';
 import { desktopBinary, startDesktop, type Desktop } from '../../e2e/desktop/harness';
+import { imageList, pageInfo } from '../../e2e/pdf-tools/readBack';
 import { scannedDocument, textDocument } from './fixtures';
 import { findHost, pssSampler, treePss } from './processTree';
 
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 const mib = (kib: number) => (kib / 1024).toFixed(0);
 const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)]!;
+/** "1–3, 7" for [1, 2, 3, 7]. */
+function ranges(pages: number[]): string {
+  const parts: string[] = [];
+  for (let i = 0; i < pages.length; i++) {
+    let j = i;
+    while (j + 1 < pages.length && pages[j + 1] === pages[j]! + 1) j++;
+    parts.push(i === j ? `${pages[i]}` : `${pages[i]}–${pages[j]}`);
+    i = j;
+  }
+  return parts.join(', ') || 'none';
+}
+
 /** `NIRVA_BENCH_ONLY=text1000,merge` runs only those parts (all by default). */
 const only = process.env.NIRVA_BENCH_ONLY?.split(',');
 const wanted = (name: string) => !only || only.includes(name);
@@ -206,6 +219,21 @@ it('measures intake and merge in the desktop window', async () => {
     const bench = await waitForBench(desktop, 'saved', 1_800_000);
     const peak = sampler.stop();
     const exportMs = bench.saved! - bench.t0!;
+    const output = new Uint8Array(readFileSync(saved));
+    const written = pageInfo(output).length;
+    const imagePages = imageList(output).map((image) => image.page);
+    const scans = imagePages.length;
+    // Pages 101–200 and 301–400 are the scans: each must carry its own image.
+    const expected = [...Array(100).keys()]
+      .flatMap((i) => [101 + i, 301 + i])
+      .sort((a, b) => a - b);
+    const right = JSON.stringify(imagePages) === JSON.stringify(expected);
+    console.log(
+      `saved file: ${output.length} bytes, ${written} pages, ${scans} images` +
+        (right
+          ? ''
+          : ` — WRONG CONTENT: images on pages ${ranges(imagePages)} (expected 101–200, 301–400)`),
+    );
     const qpdfRuns = [0, 1, 2].map((i) => qpdfMerge(parts, join(desktop.home, `qpdf-${i}.pdf`)));
     const qpdfMs = median(qpdfRuns);
     console.log(
