@@ -63,6 +63,25 @@ function descendants(root) {
   return tree;
 }
 
+// CPU time (user + system) each process of the tree has used so far, in ms, by process name.
+// Far less sensitive to a busy machine than the wall-clock figures.
+const ticksPerSecond = 100;
+function cpuOf(root) {
+  const byName = {};
+  for (const pid of descendants(root)) {
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const name = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      const ms = ((Number(fields[11]) + Number(fields[12])) * 1000) / ticksPerSecond;
+      byName[name] = (byName[name] ?? 0) + ms;
+    } catch {
+      // gone already
+    }
+  }
+  return byName;
+}
+
 function memoryOf(root) {
   const processes = descendants(root).map((pid) => {
     let name = '?';
@@ -119,11 +138,14 @@ async function startOnce(program) {
   child.stderr.on('data', (chunk) => (log += chunk));
   try {
     await waitFor('painted');
+    const cpuAtPaint = cpuOf(child.pid);
     if (program.fonts) await waitFor('fonts painted');
     await sleep(settleMs);
     const page = log.match(/page painted (\d+) ms/);
     return {
       startupMs: stampOf('painted'),
+      webCpuMs: cpuAtPaint.WebKitWebProces ?? NaN,
+      treeCpuMs: Object.values(cpuAtPaint).reduce((sum, ms) => sum + ms, 0),
       fontsMs: stampOf('fonts painted'),
       hostStartedMs: stampOf('host started'),
       loadingMs: stampOf('loading'),
@@ -176,6 +198,8 @@ for (const program of programs) {
     : '';
   console.log(
     `\n${program.name}\n${steps}  spawn → painted: ${spread(startup)} ms\n${fonts}` +
+      `  CPU used by the paint (read when it is reported): web process ` +
+      `${spread(rows.map((r) => r.webCpuMs))} ms, whole tree ${spread(rows.map((r) => r.treeCpuMs))} ms\n` +
       `  whole tree: RSS ${mib(s.rss)} MiB, PSS ${mib(s.pss)} MiB (medians)\n` +
       `  median run: ${byPss.processes.map((p) => `${p.name} RSS ${mib(p.rss)} / PSS ${mib(p.pss)}`).join('; ')}`,
   );
