@@ -8,12 +8,13 @@ import { PDFDocument, rgb, StandardFonts } from 'pdf-lib';
 const A4: [number, number] = [595.28, 841.89];
 const LINE = 'The quick brown fox jumps over the lazy dog while the committee reviews page';
 
-/** `count` A4 pages of 40 lines of Helvetica text each. */
-export async function textDocument(count: number): Promise<Uint8Array> {
+/** `count` A4 pages of 40 lines of Helvetica text each; the first line names the file. */
+export async function textDocument(count: number, label = 'text'): Promise<Uint8Array> {
   const doc = await PDFDocument.create();
   const font = await doc.embedFont(StandardFonts.Helvetica);
   for (let p = 0; p < count; p++) {
     const page = doc.addPage(A4);
+    page.drawText(`${label} page ${p + 1}`, { x: 50, y: 810, size: 12, font, color: rgb(0, 0, 0) });
     for (let line = 0; line < 40; line++)
       page.drawText(`${LINE} ${p + 1}, line ${line + 1}.`, {
         x: 50,

@@ -5,7 +5,7 @@ import { readFileSync, statSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { it } from 'vitest';
 import { desktopBinary, startDesktop, type Desktop } from '../../e2e/desktop/harness';
-import { imageList, pageInfo } from '../../e2e/pdf-tools/readBack';
+import { imageList, pageInfo, pageTexts } from '../../e2e/pdf-tools/readBack';
 import { scannedDocument, textDocument } from './fixtures';
 import { findHost, pssSampler, treePss } from './processTree';
 
@@ -203,11 +203,11 @@ it('measures intake and merge in the desktop window', async () => {
 
     // The merge: five files, 500 pages, three of text and two of scans.
     const parts = [
-      await write('merge-a.pdf', textDocument(100)),
+      await write('merge-a.pdf', textDocument(100, 'file-a')),
       await write('merge-b.pdf', scannedDocument(100)),
-      await write('merge-c.pdf', textDocument(100)),
+      await write('merge-c.pdf', textDocument(100, 'file-c')),
       await write('merge-d.pdf', scannedDocument(100)),
-      await write('merge-e.pdf', textDocument(100)),
+      await write('merge-e.pdf', textDocument(100, 'file-e')),
     ];
     const inputKib = parts.reduce((sum, p) => sum + size(p), 0) / 1024;
     await intake(desktop, host, '500 pages from 5 files', parts, 500);
@@ -234,6 +234,18 @@ it('measures intake and merge in the desktop window', async () => {
           ? ''
           : ` — WRONG CONTENT: images on pages ${ranges(imagePages)} (expected 101–200, 301–400)`),
     );
+    if (!right) {
+      // Which file each block of 100 pages came from: text files name themselves on each page.
+      const texts = pageTexts(output);
+      console.log(
+        [1, 101, 201, 301, 401]
+          .map(
+            (n) =>
+              `page ${n}: ${texts[n - 1]?.split('\n')[0]?.slice(0, 30) || '(no text: a scan)'}`,
+          )
+          .join('; '),
+      );
+    }
     const qpdfRuns = [0, 1, 2].map((i) => qpdfMerge(parts, join(desktop.home, `qpdf-${i}.pdf`)));
     const qpdfMs = median(qpdfRuns);
     console.log(
