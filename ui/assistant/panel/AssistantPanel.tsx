@@ -3,6 +3,7 @@
 import './panel.css';
 import {
   useEffect,
+  useLayoutEffect,
   useMemo,
   useRef,
   useSyncExternalStore,
@@ -62,23 +63,28 @@ export function AssistantPanel(props: AssistantPanelProps) {
   // Only the first value counts: it says whether the user asked before the panel loaded.
   const openAtStart = useRef(props.openAtStart);
 
-  useEffect(() => {
+  // The launcher stops listening in the commit that mounts the panel, so the panel listens
+  // from that same commit on: a click or a key in between would otherwise be lost.
+  useLayoutEffect(() => {
     controller.attachView({
       focusRequestField: () => requestAnimationFrame(() => input.current?.focus()),
       focusLauncher: () => requestAnimationFrame(() => launcher.current?.focus()),
     });
-    void controller.start();
-    if (openAtStart.current) controller.setOpen(true);
-    return () => controller.dispose();
   }, [controller, launcher]);
 
   useEffect(() => {
+    void controller.start();
+    if (openAtStart.current) controller.setOpen(true);
+    return () => controller.dispose();
+  }, [controller]);
+
+  useLayoutEffect(() => {
     const open = () => controller.setOpen(true);
     window.addEventListener('qurmo-open', open);
     return () => window.removeEventListener('qurmo-open', open);
   }, [controller]);
 
-  useEffect(() => {
+  useLayoutEffect(() => {
     function onKey(event: KeyboardEvent) {
       const current = controller.getState();
       if (isPanelShortcut(event)) {
