@@ -12,6 +12,19 @@ export async function saveOrDownload(blob: Blob, fileName: string): Promise<stri
   if (isDesktop()) {
     return saveFile(new Uint8Array(await blob.arrayBuffer()), fileName);
   }
+  downloadBlob(blob, fileName);
+  return '';
+}
+
+/**
+ * Starts a browser download of the blob under the name. The address is released later:
+ * revoking it at once can cancel the download in some browsers.
+ */
+export function downloadBlob(
+  blob: Blob,
+  fileName: string,
+  addressLifetimeMs = DOWNLOAD_URL_LIFETIME_MS,
+): void {
   const url = URL.createObjectURL(blob);
   const link = document.createElement('a');
   link.href = url;
@@ -20,9 +33,7 @@ export async function saveOrDownload(blob: Blob, fileName: string): Promise<stri
   document.body.append(link);
   link.click();
   link.remove();
-  // Revoking at once can cancel the download in some browsers.
-  setTimeout(() => URL.revokeObjectURL(url), DOWNLOAD_URL_LIFETIME_MS);
-  return '';
+  setTimeout(() => URL.revokeObjectURL(url), addressLifetimeMs);
 }
 
 /** Whether the system share sheet takes files here; never on the desktop. */

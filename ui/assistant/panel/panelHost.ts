@@ -7,6 +7,7 @@ import {
   type AssistantData,
 } from '../../shell/assistantData';
 import { isDesktop, pickFiles, saveFile } from '../../shell/bridge';
+import { downloadBlob } from '../../tools-common/fileOutput';
 import { discoverModels, type LocalModel } from '../runtime/connectors';
 import { downloadAddressLifetimeMs } from './panelRules';
 
@@ -54,15 +55,7 @@ export const pageHost: PanelHost = {
   },
   saveNewFile: (bytes, fileName) => saveFile(bytes, fileName, true),
   download(text, fileName) {
-    const address = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
-    const link = document.createElement('a');
-    link.href = address;
-    link.download = fileName;
-    link.rel = 'noopener';
-    document.body.append(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(address), downloadAddressLifetimeMs);
+    downloadBlob(new Blob([text], { type: 'text/plain' }), fileName, downloadAddressLifetimeMs);
   },
   async notificationGranted() {
     return (await shellServices()).isNotificationPermissionGranted();
