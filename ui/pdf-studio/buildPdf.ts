@@ -17,6 +17,7 @@ import {
   type QuarterAngle,
 } from './geometry';
 import { sniffImageFormat } from './intakeRules';
+import { avoidStreamCopies } from './pdfLibCopies';
 import type { Overlay, PdfPageItem, PdfSource } from './types';
 
 export interface BuildOptions {
@@ -36,6 +37,7 @@ export async function buildPdf(
   sources: ReadonlyMap<string, PdfSource>,
   options: BuildOptions,
 ): Promise<Uint8Array> {
+  avoidStreamCopies();
   const output = await PDFDocument.create();
   const font = await output.embedFont(StandardFonts.Helvetica);
   const loaded = new Map<string, PDFDocument>();

@@ -25,7 +25,10 @@ const source = (id: string): PdfSource => ({
   bytes: new Uint8Array(),
   mime: 'application/pdf',
 });
-const result: ExportResult = { blob: new Blob(['x']), name: 'nirva-document-2025-03-07.pdf' };
+const result: ExportResult = {
+  content: { bytes: new Uint8Array([1]), type: 'application/pdf' },
+  name: 'nirva-document-2025-03-07.pdf',
+};
 const overlay = { png: 'data:image/png;base64,', w: 2, h: 1, anchor: 'br' as const, widthPct: 28 };
 
 function run(state: StudioState, ...actions: StudioAction[]): StudioState {
@@ -133,7 +136,10 @@ describe('studio state', () => {
     );
     expect([saved.savedPath, saved.status]).toEqual(['/home/u/a.pdf', '']);
     // A save that finishes after a newer result was recorded does not label the newer one.
-    const newer: ExportResult = { blob: new Blob(['y']), name: 'n.pdf' };
+    const newer: ExportResult = {
+      content: { bytes: new Uint8Array([2]), type: 'application/pdf' },
+      name: 'n.pdf',
+    };
     const late = run(
       built,
       { type: 'exportBuilt', result: newer },

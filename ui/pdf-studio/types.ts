@@ -31,6 +31,7 @@ export interface PdfPageItem {
 }
 
 export interface ExportResult {
-  blob: Blob;
+  /** The new document, kept as bytes (see `FileContent`). */
+  content: { bytes: Uint8Array; type: string };
   name: string;
 }

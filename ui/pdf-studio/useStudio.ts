@@ -113,7 +113,7 @@ export function useStudio(): Studio {
 
   const saveResult = useCallback(async (result: ExportResult) => {
     try {
-      const path = await saveOrDownload(result.blob, result.name);
+      const path = await saveOrDownload(result.content, result.name);
       if (path) dispatch({ type: 'saved', result, path });
     } catch (error) {
       console.error('saving the document failed', error);
@@ -132,7 +132,7 @@ export function useStudio(): Studio {
           const { buildPdf } = await import('./buildPdf');
           const bytes = await buildPdf(pages, sources, { pageNumbers });
           result = {
-            blob: new Blob([bytes as BlobPart], { type: 'application/pdf' }),
+            content: { bytes, type: 'application/pdf' },
             name: exportFileName(selectedOnly, todayIso()),
           };
         } catch (error) {
@@ -156,7 +156,7 @@ export function useStudio(): Studio {
 
   const share = useCallback(async () => {
     const result = current.current.result;
-    if (result) await shareFile(result.blob, result.name);
+    if (result) await shareFile(result.content, result.name);
   }, []);
 
   const startOver = useCallback(() => {

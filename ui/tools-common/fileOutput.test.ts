@@ -35,6 +35,14 @@ describe('saveOrDownload on the desktop', () => {
     expect(new TextDecoder().decode(bridge.files.get('/home/u/out.pdf'))).toBe('%PDF-1.7');
   });
 
+  it('writes bytes content as it is, without a blob in between', async () => {
+    const bridge = fakeBridge({ dialog_save: () => '/home/u/out.pdf' });
+    installPage(bridge);
+    const bytes = new TextEncoder().encode('%PDF-1.7');
+    await saveOrDownload({ bytes, type: 'application/pdf' }, 'out.pdf');
+    expect(bridge.writeFile).toHaveBeenCalledWith('/home/u/out.pdf', bytes);
+  });
+
   it('returns null and writes nothing when cancelled', async () => {
     const bridge = fakeBridge({ dialog_save: () => null });
     installPage(bridge);
@@ -75,6 +83,22 @@ describe('saveOrDownload in a plain page', () => {
     expect(revoke).not.toHaveBeenCalled();
     vi.advanceTimersByTime(1);
     expect(revoke).toHaveBeenCalledWith('blob:x');
+  });
+
+  it('downloads bytes content as a blob of its type', async () => {
+    installPage();
+    const link = { href: '', download: '', rel: '', click: vi.fn(), remove: vi.fn() };
+    vi.stubGlobal('document', { createElement: () => link, body: { append: vi.fn() } });
+    const made: Blob[] = [];
+    vi.stubGlobal('URL', {
+      createObjectURL: (blob: Blob) => (made.push(blob), 'blob:y'),
+      revokeObjectURL: vi.fn(),
+    });
+    const bytes = new TextEncoder().encode('%PDF-1.7');
+    await saveOrDownload({ bytes, type: 'application/pdf' }, 'a.pdf');
+    expect(made[0]!.type).toBe('application/pdf');
+    expect(await made[0]!.text()).toBe('%PDF-1.7');
+    expect(link.click).toHaveBeenCalledOnce();
   });
 });
 

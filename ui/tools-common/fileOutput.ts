@@ -5,14 +5,31 @@ import { isDesktop, saveFile } from '../shell/bridge';
 const DOWNLOAD_URL_LIFETIME_MS = 30_000;
 
 /**
+ * A finished file: a blob, or its bytes with their media type. Large results stay bytes: on the
+ * desktop a blob costs a copy into another process and a second one to read it back.
+ */
+export type FileContent = Blob | { bytes: Uint8Array; type: string };
+
+function asBlob(content: FileContent): Blob {
+  return content instanceof Blob
+    ? content
+    : new Blob([content.bytes as BlobPart], { type: content.type });
+}
+
+/**
  * Desktop: asks where to save (the name proposed) and writes there; the chosen path, or
  * null when cancelled. Plain page: downloads under the name and returns empty text.
  */
-export async function saveOrDownload(blob: Blob, fileName: string): Promise<string | null> {
+export async function saveOrDownload(
+  content: FileContent,
+  fileName: string,
+): Promise<string | null> {
   if (isDesktop()) {
-    return saveFile(new Uint8Array(await blob.arrayBuffer()), fileName);
+    const bytes =
+      content instanceof Blob ? new Uint8Array(await content.arrayBuffer()) : content.bytes;
+    return saveFile(bytes, fileName);
   }
-  downloadBlob(blob, fileName);
+  downloadBlob(asBlob(content), fileName);
   return '';
 }
 
@@ -53,8 +70,9 @@ export function canShareFiles(): boolean {
 }
 
 /** Offers the file to the share sheet; true when sharing finished. */
-export async function shareFile(blob: Blob, fileName: string): Promise<boolean> {
+export async function shareFile(content: FileContent, fileName: string): Promise<boolean> {
   try {
+    const blob = asBlob(content);
     const file = new File([blob], fileName, { type: blob.type });
     await navigator.share({ files: [file], title: fileName });
     return true;

@@ -55,7 +55,7 @@ export function ExportCard(props: ExportCardProps) {
       {result ? (
         <div className="studio-result" role="status">
           <div className="studio-result-text">
-            <p>{`جاهز: ${result.name} · ${formatSize(result.blob.size)}`}</p>
+            <p>{`جاهز: ${result.name} · ${formatSize(result.content.bytes.length)}`}</p>
             {savedPath ? (
               <p className="studio-result-path" dir="ltr">
                 {savedPath}
