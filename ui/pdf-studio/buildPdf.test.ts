@@ -13,7 +13,7 @@ import {
   renderPageGray,
   words,
 } from '../../e2e/pdf-tools/readBack';
-import { buildPdf } from './buildPdf';
+import { buildPdf, runOfPages } from './buildPdf';
 import type { AnchorId, Overlay, PdfPageItem, PdfSource } from './types';
 
 let sources: Map<string, PdfSource>;
@@ -88,6 +88,64 @@ describe('merge and extract', () => {
     const out = await build([page('A', 2), page('A', 0), page('A', 1)]);
     expect(load).toHaveBeenCalledTimes(1);
     expect(pageTexts(out)).toEqual(['Alpha3', 'Alpha1', 'Alpha2']);
+  });
+
+  it('keeps a page taken twice as two pages, each with its own rotation', async () => {
+    const out = await build([page('A', 1), page('A', 1, { rotation: 90 }), page('A', 1)]);
+    expect(pageTexts(out)).toEqual(['Alpha2', 'Alpha2', 'Alpha2']);
+    expect(pageInfo(out).map((p) => p.rotation)).toEqual([0, 90, 0]);
+  });
+
+  it.each([
+    [
+      'a whole file',
+      [
+        ['A', 0],
+        ['A', 1],
+        ['A', 2],
+      ],
+      0,
+      [0, 1, 2],
+    ],
+    [
+      'up to another file',
+      [
+        ['A', 3],
+        ['A', 1],
+        ['B', 0],
+        ['A', 2],
+      ],
+      0,
+      [3, 1],
+    ],
+    [
+      'from the middle',
+      [
+        ['A', 3],
+        ['B', 0],
+        ['B', 1],
+      ],
+      1,
+      [0, 1],
+    ],
+    [
+      'with a page taken twice',
+      [
+        ['A', 0],
+        ['A', 1],
+        ['A', 0],
+        ['A', 2],
+      ],
+      0,
+      [0, 1, 0, 2],
+    ],
+  ] as const)('copies pages in runs: %s', (_, list, start, expected) => {
+    expect(
+      runOfPages(
+        list.map(([source, index]) => page(source, index)),
+        start,
+      ),
+    ).toEqual(expected);
   });
 
   it('fails as a whole on a source that cannot be parsed', async () => {

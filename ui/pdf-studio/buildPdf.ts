@@ -44,18 +44,23 @@ export async function buildPdf(
   const overlayImages = new Map<string, PDFImage>();
   const count = pages.length;
 
+  // Pages copied ahead, for the rest of the current run of pages from one PDF.
+  let copiedAhead: PDFPage[] = [];
+
   for (const [position, item] of pages.entries()) {
     const source = sources.get(item.source);
     if (!source) throw new Error(`source ${item.source} is missing`);
     let page: PDFPage;
     if (source.kind === 'pdf') {
-      let document = loaded.get(source.id);
-      if (!document) {
-        document = await PDFDocument.load(source.bytes, { ignoreEncryption: true });
-        loaded.set(source.id, document);
+      if (copiedAhead.length === 0) {
+        let document = loaded.get(source.id);
+        if (!document) {
+          document = await PDFDocument.load(source.bytes, { ignoreEncryption: true });
+          loaded.set(source.id, document);
+        }
+        copiedAhead = await output.copyPages(document, runOfPages(pages, position));
       }
-      const [copied] = await output.copyPages(document, [item.index]);
-      page = output.addPage(copied);
+      page = output.addPage(copiedAhead.shift()!);
     } else {
       page = await addImagePage(output, source);
     }
@@ -72,6 +77,20 @@ export async function buildPdf(
     if (options.pageNumbers) drawPageNumber(page, angle, font, position + 1, count);
   }
   return output.save();
+}
+
+/**
+ * The page indices of the run that starts at `start`: the following items of the same PDF. One
+ * copy call for the run copies what its pages share (fonts, images) once; pdf-lib still makes a
+ * separate page for each index, also for a page taken twice.
+ */
+export function runOfPages(pages: readonly PdfPageItem[], start: number): number[] {
+  const source = pages[start]!.source;
+  const indices: number[] = [];
+  for (let at = start; at < pages.length && pages[at]!.source === source; at++) {
+    indices.push(pages[at]!.index);
+  }
+  return indices;
 }
 
 async function addImagePage(output: PDFDocument, source: PdfSource): Promise<PDFPage> {
