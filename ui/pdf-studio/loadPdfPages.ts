@@ -1,5 +1,5 @@
 // Renders one 220-pixel JPEG thumbnail per page, one page at a time.
-import { pdfEngine } from './pdfEngine';
+import { pdfEngine, pdfWorker } from './pdfEngine';
 
 export const THUMB_WIDTH = 220;
 const THUMB_QUALITY = 0.7;
@@ -23,7 +23,9 @@ export async function loadPdfPages(
   signal?: AbortSignal,
 ): Promise<string[]> {
   const pdfjs = await pdfEngine();
+  const worker = await pdfWorker();
   const task = pdfjs.getDocument({
+    worker,
     // A copy: the worker takes the buffer it is given, and the source keeps its own bytes.
     data: bytes.slice(),
     verbosity: 0,
@@ -59,7 +61,8 @@ export async function loadPdfPages(
     canvas.height = 0;
     return thumbs;
   } finally {
-    // Frees the parsed document in the worker too; the studio keeps only the thumbnails.
+    // Frees the parsed document in the worker (which stays for the next file); the studio
+    // keeps only the thumbnails.
     await task.destroy();
   }
 }

@@ -1,10 +1,12 @@
-// PDF.js, loaded the first time a PDF is added (never at start-up), with its worker packed
+// PDF.js, loaded when the studio first needs it (never at start-up), with its worker packed
 // under /assets/.
 import workerUrl from 'pdfjs-dist/build/pdf.worker.min.mjs?url';
 
 export type PdfJs = typeof import('pdfjs-dist');
+type PdfWorker = InstanceType<PdfJs['PDFWorker']>;
 
 let loading: Promise<PdfJs> | undefined;
+let sharedWorker: PdfWorker | undefined;
 
 // The desktop web view has no async iteration of ReadableStream, which PDF.js uses.
 function addStreamIteration(): void {
@@ -39,4 +41,22 @@ export async function pdfEngine(): Promise<PdfJs> {
   const pdfjs = await loading;
   pdfjs.GlobalWorkerOptions.workerSrc = workerUrl;
   return pdfjs;
+}
+
+/**
+ * One worker for every document the studio reads. Starting PDF.js's worker (a 1.2 MB script)
+ * took a noticeable part of each file's intake; documents are still released one by one.
+ */
+export async function pdfWorker(): Promise<PdfWorker> {
+  const pdfjs = await pdfEngine();
+  if (!sharedWorker || sharedWorker.destroyed) {
+    sharedWorker = new pdfjs.PDFWorker({ verbosity: 0 });
+  }
+  return sharedWorker;
+}
+
+/** Ends the shared worker, for instance when the studio closes; the next use starts another. */
+export function releasePdfWorker(): void {
+  sharedWorker?.destroy();
+  sharedWorker = undefined;
 }

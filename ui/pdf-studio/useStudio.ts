@@ -9,9 +9,12 @@ import { exportFileName } from './fileNames';
 import { readFiles, type IntakeFile } from './intake';
 import { PICKER_FAILED_MESSAGE } from './intakeRules';
 import { loadPdfPages } from './loadPdfPages';
+import { pdfWorker, releasePdfWorker } from './pdfEngine';
 import { pagesToExport } from './pageList';
 import { EMPTY_STUDIO, studioReducer, type StudioState } from './studioState';
 import type { ExportResult, Overlay } from './types';
+
+const WARM_UP_DELAY_MS = 300;
 
 const PICKER_FILTERS = [{ name: 'PDF / صور', extensions: ['pdf', 'png', 'jpg', 'jpeg'] }];
 
@@ -57,8 +60,15 @@ export function useStudio(): Studio {
     const controller = new AbortController();
     closed.current = controller;
     const urls = imageUrls.current;
+    // The PDF library and its worker start once the studio has shown, so that the first file
+    // added does not wait for them.
+    const warmUp = setTimeout(() => {
+      pdfWorker().catch((error: unknown) => console.warn('PDF library not ready yet', error));
+    }, WARM_UP_DELAY_MS);
     return () => {
+      clearTimeout(warmUp);
       controller.abort();
+      releasePdfWorker();
       for (const url of urls.values()) URL.revokeObjectURL(url);
       urls.clear();
     };
