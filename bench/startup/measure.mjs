@@ -16,7 +16,10 @@ const programs = [
     command: 'build/bench/floor/floor',
     args: ['--never'],
   },
-  { name: 'floor, engine default', command: 'build/bench/floor/floor', args: [] },
+  // NIRVA_STARTUP_QUICK=1 leaves this one out, for quicker rounds while trying changes.
+  ...(process.env.NIRVA_STARTUP_QUICK
+    ? []
+    : [{ name: 'floor, engine default', command: 'build/bench/floor/floor', args: [] }]),
 ];
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -210,7 +213,7 @@ const [appRows, floorRows] = programs.slice(0, 2).map((p) => results.get(p.name)
 const paired = (key) => appRows.map((r, i) => r[key] / floorRows[i].startupMs);
 const app = summary.get(programs[0].name);
 const floor = summary.get(programs[1].name);
-const floorDefault = summary.get(programs[2].name);
+const floorDefault = programs[2] && summary.get(programs[2].name);
 const fontsMedian = median(appRows.map((r) => r.fontsMs));
 const size = (p) => statSync(p).size;
 const executable = size('build/bench/nirva-desktop');
@@ -221,8 +224,7 @@ Against the floor with the same acceleration policy (NEVER), ratio of the median
   first paint: ${(app.startup / floor.startup).toFixed(2)} × the floor (target ≤ 1.15); per pair ${spread(paired('startupMs'), 2)}
   paint in the web fonts: ${(fontsMedian / floor.startup).toFixed(2)} × the floor's paint (target ≤ 1.25); per pair ${spread(paired('fontsMs'), 2)}
   PSS: ${mib(app.pss - floor.pss)} MiB above the floor (target ≤ 27 MiB)
-Against the engine's default floor: painted ${(app.startup / floorDefault.startup).toFixed(2)} ×, PSS ${mib(app.pss - floorDefault.pss)} MiB
-Sizes:
+${floorDefault ? `Against the engine's default floor: painted ${(app.startup / floorDefault.startup).toFixed(2)} ×, PSS ${mib(app.pss - floorDefault.pss)} MiB\n` : ''}Sizes:
   executable (stripped, assets inside): ${(executable / 1048576).toFixed(2)} MiB (${executable} bytes)
   file-channel web extension: ${(extension / 1024).toFixed(0)} KiB
   packed assets, brotli total: ${(packed / 1048576).toFixed(2)} MiB (${packed} bytes)

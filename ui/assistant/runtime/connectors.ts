@@ -161,7 +161,7 @@ export const toolChoiceSystemPrefix =
   'Choose one tool as strict JSON {"tool":"name","args":{}}. No commands or extra keys. If no suitable tool choose ask_qurmo. Registry: ';
 
 function toolChoiceSystemText(): string {
-  const tools = toolListForModels
+  const tools = toolListForModels()
     .filter((tool) => modelToolSet.includes(tool.name))
     .map(({ name, description, parameters }) => ({ name, description, parameters }));
   return toolChoiceSystemPrefix + JSON.stringify(tools);

@@ -254,15 +254,15 @@ function expectedSchema(fields: Record<string, FieldKind>) {
 describe('tool list for models', () => {
   it('lists the 35 tools in registry order with their descriptions', () => {
     expect(toolNames).toHaveLength(35);
-    expect(toolListForModels.map((entry) => entry.name)).toEqual(Object.keys(expectedFields));
-    expect(toolListForModels.map((entry) => entry.description)).toEqual(
+    expect(toolListForModels().map((entry) => entry.name)).toEqual(Object.keys(expectedFields));
+    expect(toolListForModels().map((entry) => entry.description)).toEqual(
       toolNames.map((name) => toolRegistry[name].description),
     );
     expect(toolRegistry.quran.description).toBe('افتح سورة وآية');
     expect(toolRegistry.set_setting.description).toBe('غيّر إعدادًا محليًا باسم الحقل وقيمته');
   });
 
-  it.each(toolListForModels.map((entry) => [entry.name, entry] as const))(
+  it.each(toolListForModels().map((entry) => [entry.name, entry] as const))(
     '%s parameters follow its argument rule',
     (name, entry) => {
       expect(entry.parameters).toEqual(expectedSchema(expectedFields[name]));
@@ -274,7 +274,7 @@ describe('tool list for models', () => {
 
   it('spells out the cases models rely on', () => {
     const byName = (name: ToolName) =>
-      toolListForModels.find((entry) => entry.name === name)!.parameters;
+      toolListForModels().find((entry) => entry.name === name)!.parameters;
     expect(byName('quran').required).toEqual(['surah', 'ayah']);
     expect((byName('quran').properties as Record<string, { default?: number }>).ayah?.default).toBe(
       1,

@@ -215,10 +215,19 @@ function parametersOf(schema: z.ZodType): Record<string, unknown> {
   return json;
 }
 
-export const toolListForModels: readonly ModelTool[] = deepFreeze(
-  toolNames.map((name) => ({
-    name,
-    description: registry[name].description,
-    parameters: parametersOf(registry[name].schema),
-  })),
-);
+let modelTools: readonly ModelTool[] | undefined;
+
+/**
+ * The registry as models are told it, made on first use: the JSON Schema output is the costliest
+ * part of loading the assistant, and most sessions never ask a model.
+ */
+export function toolListForModels(): readonly ModelTool[] {
+  modelTools ??= deepFreeze(
+    toolNames.map((name) => ({
+      name,
+      description: registry[name].description,
+      parameters: parametersOf(registry[name].schema),
+    })),
+  );
+  return modelTools;
+}
