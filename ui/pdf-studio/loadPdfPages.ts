@@ -1,4 +1,5 @@
 // Renders one 220-pixel JPEG thumbnail per page, one page at a time.
+import { copyInSteps } from './copyInSteps';
 import { pdfEngine, pdfWorker } from './pdfEngine';
 
 export const THUMB_WIDTH = 220;
@@ -24,10 +25,12 @@ export async function loadPdfPages(
 ): Promise<string[]> {
   const pdfjs = await pdfEngine();
   const worker = await pdfWorker();
+  // A copy: the worker takes the buffer it is given, and the source keeps its own bytes.
+  const data = await copyInSteps(bytes, yieldToView);
+  signal?.throwIfAborted();
   const task = pdfjs.getDocument({
     worker,
-    // A copy: the worker takes the buffer it is given, and the source keeps its own bytes.
-    data: bytes.slice(),
+    data,
     verbosity: 0,
     cMapUrl: packedFolder('cmaps'),
     cMapPacked: true,
