@@ -1,9 +1,10 @@
 import { execFileSync, spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer, type Server } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { findHost } from '../../bench/pdf-studio/processTree';
 import { desktopBinary, startDesktop, type Desktop } from './harness';
 
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
@@ -209,6 +210,54 @@ describe('the bridge', () => {
         path,
       ),
     ).rejects.toThrow(`forbidden path: ${path}`);
+  });
+
+  it('reads files of every size in 16 MiB steps, byte for byte, and gives each descriptor back', async () => {
+    const MiB = 1024 * 1024;
+    const sizes = [0, 1, 16 * MiB, 40 * MiB + 3];
+    const paths = sizes.map((size, i) => {
+      const path = join(desktop.home, `steps-${i}.bin`);
+      const bytes = new Uint8Array(size);
+      for (let at = 0; at < size; at++) bytes[at] = (at * 7 + (at >> 13)) & 255;
+      writeFileSync(path, bytes);
+      return path;
+    });
+    // Same sum on both sides: position-weighted, so a step read at the wrong offset shows.
+    const checksum = (bytes: Uint8Array) => {
+      let sum = 0;
+      for (let at = 0; at < bytes.length; at++) sum = (sum + bytes[at]! * ((at % 251) + 1)) % 1e9;
+      return sum;
+    };
+    const webProcessFds = () => {
+      const host = findHost(desktopBinary, desktop.home);
+      const web = readdirSync('/proc').filter((pid) => {
+        try {
+          const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+          return (
+            /\(WebKitWebProces\)/.test(stat) && stat.split(') ')[1]!.split(' ')[1] === String(host)
+          );
+        } catch {
+          return false;
+        }
+      });
+      return web.reduce((n, pid) => n + readdirSync(`/proc/${pid}/fd`).length, 0);
+    };
+
+    await desktop.invoke('test_preset_dialog', { open: paths });
+    await desktop.invoke('dialog_open', { multiple: true, filters: [] });
+    const before = webProcessFds();
+    for (const [i, path] of paths.entries()) {
+      const [length, sum] = await desktop.executeAsync<[number, number]>(
+        `const bytes = await window.__NIRVA_BRIDGE__.readFile(arguments[0]);
+         let sum = 0;
+         for (let at = 0; at < bytes.length; at++) sum = (sum + bytes[at] * ((at % 251) + 1)) % 1e9;
+         return [bytes.length, sum];`,
+        path,
+      );
+      expect(length).toBe(sizes[i]);
+      expect(sum).toBe(checksum(readFileSync(path)));
+    }
+    expect(webProcessFds()).toBe(before);
   });
 
   it('writes a file chosen in the save dialog, whole or through create-new', async () => {

@@ -10,6 +10,7 @@ std::string_view bridgeScript() {
   const invokeHandler = handlers.nirva;
   const paintedHandler = handlers.nirvaPainted;
   const nativeFetch = window.fetch.bind(window);
+  const nativeSetTimeout = window.setTimeout.bind(window);
   // The host's file channel moves bytes straight between the file and the page; without it
   // (no web-process extension) the bytes go through /__bridge/ requests instead.
   const fileChannel = window.__nirvaFileChannel;
@@ -25,6 +26,26 @@ std::string_view bridgeScript() {
       cache: 'no-store',
       ...options,
     }).then(ensureOk);
+  // A large file is read 16 MB at a time, letting the page paint between steps.
+  const READ_STEP = 16 * 1024 * 1024;
+  const nextTask = () => new Promise((resolve) => nativeSetTimeout(resolve, 0));
+  const readChannel = async (token) => {
+    try {
+      const size = fileChannel.size(token);
+      const bytes = new Uint8Array(size);
+      let done = 0;
+      while (done < size) {
+        if (done > 0) await nextTask();
+        const read = fileChannel.readInto(token, bytes, done, Math.min(READ_STEP, size - done));
+        if (read === 0) break;
+        done += read;
+      }
+      // A file that shrank while being read gives what was there.
+      return done === size ? bytes : bytes.slice(0, done);
+    } finally {
+      fileChannel.close(token);
+    }
+  };
   const toBytes = (bytes) =>
     bytes instanceof Uint8Array
       ? bytes
@@ -48,7 +69,7 @@ std::string_view bridgeScript() {
     invoke,
     readFile: (path) =>
       fileChannel
-        ? invoke('fs_read_channel', { path: String(path) }).then((t) => fileChannel.read(t))
+        ? invoke('fs_read_channel', { path: String(path) }).then(readChannel)
         : send('read-file', { path: String(path) }, { method: 'GET' })
             .then((r) => r.arrayBuffer())
             .then((b) => new Uint8Array(b)),

@@ -2,11 +2,16 @@
 // and the app scheme carries them in 8 KB steps (seconds for 50 MB). Instead the host, after its
 // file-scope check, hands this extension an open file descriptor under a one-time token; the
 // page then reads or writes the bytes here directly, straight into or out of its own buffers.
+// Reads go in steps into an array the page made, so that a large file does not freeze the page.
 //
 // The page sees one object, `__nirvaFileChannel`, with:
-//   read(token) → Uint8Array of the whole file
+//   size(token) → the file's size in bytes; keeps the descriptor
+//   readInto(token, target, offset, length) → bytes read (0 at the end of the file) into the
+//     Uint8Array `target` at `offset`, from the file at that same offset; keeps the descriptor,
+//     so a large file can be read in steps with the page painting in between
+//   close(token) → undefined; ends the token
 //   write(token, bytes) → undefined; writes all bytes and closes the descriptor
-// Both throw on an unknown token or an I/O error.
+// All throw on an unknown token, a bad argument or an I/O error.
 
 #include <fcntl.h>
 #include <gio/gunixfdlist.h>
@@ -15,9 +20,11 @@
 #include <webkit2/webkit-web-extension.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -35,10 +42,16 @@ class FileChannel {
     descriptors_[token] = fd;
   }
 
-  // The descriptor leaves the table: each token is good for one call.
+  // The descriptor leaves the table: the token is used up.
   int take(const std::string& token) {
     auto node = descriptors_.extract(token);
     return node.empty() ? -1 : node.mapped();
+  }
+
+  // The descriptor stays in the table, for a read in steps.
+  int find(const std::string& token) const {
+    auto it = descriptors_.find(token);
+    return it == descriptors_.end() ? -1 : it->second;
   }
 
  private:
@@ -57,43 +70,56 @@ std::string osError(const char* what) {
          std::to_string(errno) + ")";
 }
 
-JSCValue* readWhole(const char* token, FileChannel* channel) {
+JSCValue* sizeOf(const char* token, FileChannel* channel) {
   JSCContext* context = jsc_context_get_current();
-  int fd = channel->take(token ? token : "");
+  int fd = channel->find(token ? token : "");
   if (fd < 0) return fail(context, "no file was handed over for this call");
   struct stat info {};
-  if (fstat(fd, &info) != 0) {
-    std::string error = osError("read");
-    close(fd);
-    return fail(context, error);
+  if (fstat(fd, &info) != 0) return fail(context, osError("read"));
+  return jsc_value_new_number(context, info.st_size > 0 ? static_cast<double>(info.st_size) : 0);
+}
+
+// A whole number in [0, limit], or nullopt.
+std::optional<std::size_t> indexIn(JSCValue* value, std::size_t limit) {
+  if (!jsc_value_is_number(value)) return std::nullopt;
+  double number = jsc_value_to_double(value);
+  if (!(number >= 0) || number > static_cast<double>(limit) || number != std::floor(number)) {
+    return std::nullopt;
   }
-  // The array lives in the engine's own heap (external buffers are refused there); the file is
-  // read straight into it.
-  std::size_t size = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
-  JSCValue* bytes = jsc_value_new_typed_array(context, JSC_TYPED_ARRAY_UINT8, size);
-  gsize length = 0;
-  auto* data = static_cast<char*>(jsc_value_typed_array_get_data(bytes, &length));
+  return static_cast<std::size_t>(number);
+}
+
+JSCValue* readInto(const char* token, JSCValue* target, JSCValue* offsetValue,
+                   JSCValue* lengthValue, FileChannel* channel) {
+  JSCContext* context = jsc_context_get_current();
+  int fd = channel->find(token ? token : "");
+  if (fd < 0) return fail(context, "no file was handed over for this call");
+  if (!jsc_value_is_typed_array(target) ||
+      jsc_value_typed_array_get_type(target) != JSC_TYPED_ARRAY_UINT8) {
+    return fail(context, "the target must be a Uint8Array");
+  }
+  gsize size = 0;
+  auto* data = static_cast<char*>(jsc_value_typed_array_get_data(target, &size));
+  auto offset = indexIn(offsetValue, size);
+  auto length = offset ? indexIn(lengthValue, size - *offset) : std::nullopt;
+  if (!offset || !length) return fail(context, "the range lies outside the target");
   std::size_t done = 0;
-  while (done < length) {
-    ssize_t n = read(fd, data + done, length - done);
+  while (done < *length) {
+    ssize_t n =
+        pread(fd, data + *offset + done, *length - done, static_cast<off_t>(*offset + done));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      std::string error = osError("read");
-      close(fd);
-      g_object_unref(bytes);
-      return fail(context, error);
-    }
+    if (n < 0) return fail(context, osError("read"));
     if (n == 0) break;
     done += static_cast<std::size_t>(n);
   }
-  close(fd);
-  if (done == length) return bytes;
-  // The file shrank while being read: answer what was there.
-  JSCValue* buffer = jsc_value_typed_array_get_buffer(bytes);
-  JSCValue* shorter = jsc_value_new_typed_array_with_buffer(buffer, JSC_TYPED_ARRAY_UINT8, 0, done);
-  g_object_unref(buffer);
-  g_object_unref(bytes);
-  return shorter;
+  return jsc_value_new_number(context, static_cast<double>(done));
+}
+
+JSCValue* closeToken(const char* token, FileChannel* channel) {
+  JSCContext* context = jsc_context_get_current();
+  int fd = channel->take(token ? token : "");
+  if (fd >= 0) close(fd);
+  return jsc_value_new_undefined(context);
 }
 
 JSCValue* writeWhole(const char* token, JSCValue* bytes, FileChannel* channel) {
@@ -148,15 +174,24 @@ void onWindowObjectCleared(WebKitScriptWorld* world, WebKitWebPage*, WebKitFrame
   if (!webkit_frame_is_main_frame(frame)) return;
   JSCContext* context = webkit_frame_get_js_context_for_script_world(frame, world);
   JSCValue* channel = jsc_value_new_object(context, nullptr, nullptr);
-  JSCValue* read = jsc_value_new_function(context, "read", G_CALLBACK(readWhole), data, nullptr,
-                                          JSC_TYPE_VALUE, 1, G_TYPE_STRING);
   JSCValue* write = jsc_value_new_function(context, "write", G_CALLBACK(writeWhole), data, nullptr,
                                            JSC_TYPE_VALUE, 2, G_TYPE_STRING, JSC_TYPE_VALUE);
-  jsc_value_object_set_property(channel, "read", read);
+  JSCValue* size = jsc_value_new_function(context, "size", G_CALLBACK(sizeOf), data, nullptr,
+                                          JSC_TYPE_VALUE, 1, G_TYPE_STRING);
+  JSCValue* readPart = jsc_value_new_function(context, "readInto", G_CALLBACK(readInto), data,
+                                              nullptr, JSC_TYPE_VALUE, 4, G_TYPE_STRING,
+                                              JSC_TYPE_VALUE, JSC_TYPE_VALUE, JSC_TYPE_VALUE);
+  JSCValue* end = jsc_value_new_function(context, "close", G_CALLBACK(closeToken), data, nullptr,
+                                         JSC_TYPE_VALUE, 1, G_TYPE_STRING);
+  jsc_value_object_set_property(channel, "size", size);
+  jsc_value_object_set_property(channel, "readInto", readPart);
+  jsc_value_object_set_property(channel, "close", end);
   jsc_value_object_set_property(channel, "write", write);
   jsc_context_set_value(context, "__nirvaFileChannel", channel);
+  g_object_unref(end);
+  g_object_unref(readPart);
+  g_object_unref(size);
   g_object_unref(write);
-  g_object_unref(read);
   g_object_unref(channel);
   g_object_unref(context);
 }
