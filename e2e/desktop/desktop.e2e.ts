@@ -260,6 +260,28 @@ describe('the bridge', () => {
     expect(webProcessFds()).toBe(before);
   });
 
+  it('replaces a saved file only when the whole write succeeded', async () => {
+    const folder = mkdtempSync(join(desktop.home, 'saves-'));
+    const path = join(folder, 'report.pdf');
+    writeFileSync(path, 'the old report');
+    await desktop.invoke('test_preset_dialog', { save: path });
+    await desktop.invoke('dialog_save', { defaultPath: 'report.pdf' });
+    const write = (bytes: string) =>
+      desktop.executeAsync(
+        `await window.__NIRVA_BRIDGE__.writeFile(arguments[0], ${bytes});`,
+        path,
+      );
+
+    // Bytes that cannot be written: refused, and the old file is still there, whole.
+    await expect(write('-1')).rejects.toThrow();
+    expect(readFileSync(path, 'utf8')).toBe('the old report');
+    expect(readdirSync(folder)).toEqual(['report.pdf']);
+
+    await write(`new TextEncoder().encode('the new report')`);
+    expect(readFileSync(path, 'utf8')).toBe('the new report');
+    expect(readdirSync(folder)).toEqual(['report.pdf']);
+  });
+
   it('writes a file chosen in the save dialog, whole or through create-new', async () => {
     const path = join(desktop.home, 'saved.txt');
     const fresh = join(desktop.home, 'fresh.txt');

@@ -73,10 +73,17 @@ std::string_view bridgeScript() {
         : send('read-file', { path: String(path) }, { method: 'GET' })
             .then((r) => r.arrayBuffer())
             .then((b) => new Uint8Array(b)),
+    // The host replaces the file only on commit: a write that fails leaves the old file whole.
     writeFile: (path, bytes) =>
       fileChannel
-        ? invoke('fs_write_channel', { path: String(path) }).then((t) => {
-            fileChannel.write(t, toBytes(bytes));
+        ? invoke('fs_write_channel', { path: String(path) }).then((token) => {
+            try {
+              fileChannel.write(token, toBytes(bytes));
+            } catch (error) {
+              invoke('fs_discard_channel', { token }).catch(() => undefined);
+              throw error;
+            }
+            return invoke('fs_commit_channel', { token }).then(() => undefined);
           })
         : send('write-file', { path: String(path) }, { method: 'POST', body: bytes }).then(
             () => undefined,

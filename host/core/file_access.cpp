@@ -1,6 +1,7 @@
 #include "file_access.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #ifdef __linux__
@@ -8,9 +9,12 @@
 #include <sys/syscall.h>
 #endif
 
+#include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <random>
 
 namespace nirva {
 namespace {
@@ -70,6 +74,33 @@ std::FILE* openResolvedStream(const std::string& location, int flags, const char
   return f;
 }
 
+bool writeAllTo(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Beside the target, hidden, and unguessable, so that nothing else is likely to use the name.
+std::string temporaryNameBeside(const std::string& target) {
+  std::random_device random;
+  std::array<char, 9> suffix{};
+  std::snprintf(suffix.data(), suffix.size(), "%08x", random());
+  const auto slash = target.rfind('/');
+  return target.substr(0, slash + 1) + "." + target.substr(slash + 1) + ".nirva-" + suffix.data();
+}
+
+// Some file systems cannot flush a folder; the rename is then as durable as they allow.
+void flushFolderOf(const std::string& target) {
+  const auto slash = target.rfind('/');
+  const std::string folder = slash == 0 ? "/" : target.substr(0, slash);
+  FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.valid()) ::fsync(fd.get());
+}
+
 bool writeAll(std::FILE* f, std::string_view bytes) {
   return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
 }
@@ -93,15 +124,71 @@ Result<std::string> FileAccess::readWhole(std::string_view path) const {
   return bytes;
 }
 
-Outcome FileAccess::writeWhole(std::string_view path, std::string_view bytes) const {
+FileAccess::~FileAccess() {
+  for (auto& [id, replacement] : replacing_) ::unlink(replacement.temporary.c_str());
+}
+
+Outcome FileAccess::writeWhole(std::string_view path, std::string_view bytes) {
+  auto started = beginReplacement(path);
+  if (!started.ok()) return started.failure();
+  FileDescriptor writer(started.value().fd);
+  if (!writeAllTo(writer.get(), bytes) || writer.close() != 0) {
+    const int error = errno;
+    discardReplacement(started.value().id);
+    return osError("write", path, error);
+  }
+  return commitReplacement(started.value().id);
+}
+
+Result<ReplacementStart> FileAccess::beginReplacement(std::string_view path) {
   auto location = scope_.resolve(path, FileAccessKind::Write);
   if (!location.ok()) return location.failure();
-  std::unique_ptr<std::FILE, FileCloser> f(
-      openResolvedStream(location.value(), O_WRONLY | O_CREAT | O_TRUNC, "wb"));
-  if (!f) return osError("open", path, errno);
-  if (!writeAll(f.get(), bytes)) return osError("write", path, errno);
-  if (std::fclose(f.release()) != 0) return osError("write", path, errno);
+  const std::string& target = location.value();
+  std::string temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+    temporary = temporaryNameBeside(target);
+    fd = openResolved(temporary, O_RDWR | O_CREAT | O_EXCL);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return osError("open", path, errno);
+  FileDescriptor own(fd);
+  // The new file keeps the old one's permissions.
+  struct stat old {};
+  if (::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    ::fchmod(own.get(), old.st_mode & 07777);
+  }
+  const int forWriter = ::fcntl(own.get(), F_DUPFD_CLOEXEC, 0);
+  if (forWriter < 0) {
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    return osError("open", path, error);
+  }
+  const std::int64_t id = nextHandle_++;
+  replacing_.emplace(id, Replacement{std::move(own), temporary, target, std::string(path)});
+  return ReplacementStart{id, forWriter};
+}
+
+Outcome FileAccess::commitReplacement(std::int64_t id) {
+  auto node = replacing_.extract(id);
+  if (node.empty()) return unknownHandle(id);
+  Replacement& replacement = node.mapped();
+  int error = ::fsync(replacement.fd.get()) == 0 ? 0 : errno;
+  if (const int closing = replacement.fd.close(); error == 0) error = closing;
+  if (error == 0 && ::rename(replacement.temporary.c_str(), replacement.target.c_str()) != 0) {
+    error = errno;
+  }
+  if (error != 0) {
+    ::unlink(replacement.temporary.c_str());
+    return osError("write", replacement.shownPath, error);
+  }
+  flushFolderOf(replacement.target);
   return std::nullopt;
+}
+
+void FileAccess::discardReplacement(std::int64_t id) {
+  auto node = replacing_.extract(id);
+  if (!node.empty()) ::unlink(node.mapped().temporary.c_str());
 }
 
 Result<std::int64_t> FileAccess::openForWriting(std::string_view path, bool createNew) {

@@ -97,8 +97,12 @@ void ShellServices::registerInto(CommandRouter& router) {
   router.add("fs_read_channel", checked("fs_read_channel", [this](const json& a, Respond r) {
                fileChannel(a, r, FileAccessKind::Read);
              }));
-  router.add("fs_write_channel", checked("fs_write_channel", [this](const json& a, Respond r) {
-               fileChannel(a, r, FileAccessKind::Write);
+  router.add("fs_write_channel", bind("fs_write_channel", &ShellServices::replaceFileChannel));
+  router.add("fs_commit_channel", checked("fs_commit_channel", [this](const json& a, Respond r) {
+               endReplacement(a, r, true);
+             }));
+  router.add("fs_discard_channel", checked("fs_discard_channel", [this](const json& a, Respond r) {
+               endReplacement(a, r, false);
              }));
   router.add("fs_write_open_channel",
              bind("fs_write_open_channel", &ShellServices::openFileChannel));
@@ -202,6 +206,32 @@ Reply handOver(ShellPlatform& platform, Result<int> fd) {
 void ShellServices::fileChannel(const json& args, Respond respond, FileAccessKind kind) {
   auto path = required<std::string>(args, "path");
   respond(handOver(platform_, files_.openDescriptor(path, kind)));
+}
+
+// The page writes a whole file into a temporary one beside it; the file is replaced only when
+// the page commits, so a failed write never leaves it cut off.
+void ShellServices::replaceFileChannel(const json& args, Respond respond) {
+  auto path = required<std::string>(args, "path");
+  auto started = files_.beginReplacement(path);
+  if (!started.ok()) return respond(Reply::fail(started.failure().message));
+  auto token = platform_.handOverFile(started.value().fd);
+  if (!token.ok()) {
+    files_.discardReplacement(started.value().id);
+    return respond(Reply::fail(token.failure().message));
+  }
+  replacements_[token.value()] = started.value().id;
+  respond(Reply::ok(token.value()));
+}
+
+void ShellServices::endReplacement(const json& args, Respond respond, bool commit) {
+  auto token = required<std::string>(args, "token");
+  auto node = replacements_.extract(token);
+  if (node.empty()) return respond(Reply::fail("no file is being written under this token"));
+  if (!commit) {
+    files_.discardReplacement(node.mapped());
+    return respond(Reply::ok());
+  }
+  respond(replyFrom(files_.commitReplacement(node.mapped())));
 }
 
 void ShellServices::openFileChannel(const json& args, Respond respond) {

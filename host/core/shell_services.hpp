@@ -2,6 +2,10 @@
 // The shell services behind the bridge: dialogs, file access, notifications, the URL opener
 // and printing. Each checks its arguments and its permission before touching the platform.
 
+#include <cstdint>
+#include <map>
+#include <string>
+
 #include "command_router.hpp"
 #include "file_access.hpp"
 #include "shell_platform.hpp"
@@ -28,6 +32,8 @@ class ShellServices {
   void closeFile(const nlohmann::json& args, Respond respond);
   void fileChannel(const nlohmann::json& args, Respond respond, FileAccessKind kind);
   void openFileChannel(const nlohmann::json& args, Respond respond);
+  void replaceFileChannel(const nlohmann::json& args, Respond respond);
+  void endReplacement(const nlohmann::json& args, Respond respond, bool commit);
   void sendNotification(const nlohmann::json& args, Respond respond);
   void openUrl(const nlohmann::json& args, Respond respond);
   void presetDialog(const nlohmann::json& args, Respond respond);
@@ -36,6 +42,8 @@ class ShellServices {
   ShellPlatform& platform_;
   FileAccess& files_;
   std::unique_ptr<DialogPresets> presets_;
+  // Writes through the file channel waiting for the page's commit, by the token it was given.
+  std::map<std::string, std::int64_t> replacements_;
 };
 
 // Texts the page sees from the notification permission mapping.

@@ -1,10 +1,14 @@
 #include "file_scope.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "bridge_requests.hpp"
 #include "file_access.hpp"
@@ -116,6 +120,66 @@ TEST(FileAccess, CreateNewRefusesAnExistingFileAndAppendsUntilClosed) {
   EXPECT_TRUE(files.close(handle.value()));
   EXPECT_FALSE(files.openForWriting(dir.file("not-chosen.txt"), true).ok());
   EXPECT_FALSE(fs::exists(dir.file("not-chosen.txt")));
+}
+
+// The folder's entries, to show that no temporary file is left behind.
+std::vector<std::string> entriesOf(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void writeThrough(int fd, std::string_view bytes) {
+  ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  ::close(fd);
+}
+
+TEST(FileAccess, ReplacesAFileOnlyWhenTheWholeWriteIsCommitted) {
+  TempDir dir;
+  FileScope scope;
+  const std::string folder = dir.file("out");
+  fs::create_directory(folder);
+  const std::string file = dir.file("out/report.pdf");
+  std::ofstream(file) << "old content";
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  scope.grantWrite(file);
+  {
+    FileAccess files(scope);
+    // A write that is abandoned leaves the old file as it was, and nothing beside it.
+    auto abandoned = files.beginReplacement(file);
+    ASSERT_TRUE(abandoned.ok());
+    writeThrough(abandoned.value().fd, "half");
+    EXPECT_EQ(contents(file), "old content");
+    EXPECT_EQ(entriesOf(folder).size(), 2u);
+    files.discardReplacement(abandoned.value().id);
+    EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"report.pdf"});
+
+    auto replaced = files.beginReplacement(file);
+    ASSERT_TRUE(replaced.ok());
+    writeThrough(replaced.value().fd, "new content");
+    EXPECT_FALSE(files.commitReplacement(replaced.value().id));
+    EXPECT_EQ(contents(file), "new content");
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"report.pdf"});
+    EXPECT_TRUE(files.commitReplacement(replaced.value().id));
+
+    EXPECT_FALSE(files.writeWhole(file, "whole"));
+    EXPECT_EQ(contents(file), "whole");
+
+    // Still pending when the application ends: removed, the file untouched.
+    auto pending = files.beginReplacement(file);
+    ASSERT_TRUE(pending.ok());
+    writeThrough(pending.value().fd, "never committed");
+  }
+  EXPECT_EQ(contents(file), "whole");
+  EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"report.pdf"});
+  FileAccess files(scope);
+  EXPECT_FALSE(files.beginReplacement(dir.file("out/not-chosen.pdf")).ok());
+  EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"report.pdf"});
 }
 
 TEST(BridgeRequests, CarryFileBytesThroughTheScope) {
@@ -237,10 +301,13 @@ TEST_F(LinkTrick, ALinkLeftWhereTheChosenFileWasIsNotFollowed) {
   const std::string target = dir.file("elsewhere/created.txt");
   scope.grantWrite(fresh);
   fs::create_symlink(target, fresh);
-  EXPECT_TRUE(files.writeWhole(fresh, "x"));
   EXPECT_FALSE(files.openDescriptor(fresh, FileAccessKind::Write).ok());
   EXPECT_FALSE(files.openForWriting(fresh, false).ok());
   EXPECT_FALSE(files.openForWriting(fresh, true).ok());
+  // A whole-file write replaces the link itself with the new file, at the chosen place.
+  EXPECT_FALSE(files.writeWhole(fresh, "x"));
+  EXPECT_FALSE(fs::is_symlink(fresh));
+  EXPECT_EQ(contents(fresh), "x");
   EXPECT_FALSE(fs::exists(target));
 }
 
