@@ -118,6 +118,27 @@ describe('start', () => {
     expect(panel.getState().status).toBe(DAMAGED_ASSISTANT_DATA_MESSAGE);
   });
 
+  it('opened before the record has loaded, it focuses the request field once it can', async () => {
+    let loaded: (data: AssistantData) => void = () => undefined;
+    const recorder = recordingHost({ load: () => new Promise((resolve) => (loaded = resolve)) });
+    const panel = createPanelController({
+      host: recorder.host,
+      navigate: () => undefined,
+      setInterval: () => 1,
+      clearInterval: () => undefined,
+    });
+    const focused: string[] = [];
+    panel.attachView({
+      focusRequestField: () => focused.push(panel.getState().loaded ? 'field' : 'disabled field'),
+      focusLauncher: () => focused.push('launcher'),
+    });
+    const starting = panel.start();
+    panel.setOpen(true);
+    loaded(defaultAssistantData());
+    await starting;
+    expect(focused).toEqual(['disabled field', 'field']);
+  });
+
   it.each([
     [true, [{ base: 'http://127.0.0.1:11434', name: 'm', kind: 'ollama' }], 'fallback'],
     [true, [], 'cloud'],

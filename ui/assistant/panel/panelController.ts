@@ -10,13 +10,8 @@ import {
 import type { Navigate } from '../../shell/navigation';
 import { generateLocal, localAnswerLabel, type LocalModel } from '../runtime/connectors';
 import { webLinksFor, type WebLinkKey } from '../runtime/links';
-import {
-  createAssistantRuntime,
-  defaultRuntimeConfig,
-  type AssistantRuntime,
-  type RuntimeConfig,
-  type StepResult,
-} from '../runtime/runtime';
+import type { AssistantRuntime, StepResult } from '../runtime/runtime';
+import { defaultRuntimeConfig, type RuntimeConfig } from '../runtime/runtimeConfig';
 import { createLocalStore, valuesStorage, type LocalStore } from '../runtime/store';
 import type { PanelHost } from './panelHost';
 import {
@@ -145,8 +140,11 @@ export function createPanelController(options: PanelControllerOptions): PanelCon
   const store = (): LocalStore => createLocalStore(valuesStorage(() => state.data.values));
   const currentModel = () => selectedModel(state.models, state.data.model);
 
-  function runtime(): AssistantRuntime {
+  // The request engine, its tool registry and their argument rules load with the first request,
+  // not with the panel: most of the panel's weight at rest was theirs.
+  async function runtime(): Promise<AssistantRuntime> {
     const model = currentModel();
+    const { createAssistantRuntime } = await import('../runtime/runtime');
     return createAssistantRuntime(
       state.data,
       {
@@ -266,6 +264,8 @@ export function createPanelController(options: PanelControllerOptions): PanelCon
       const data = await host.load();
       if (disposed) return;
       update({ data, loaded: true });
+      // Opened before its record arrived, the panel could not focus the field, then disabled.
+      if (state.open) view?.focusRequestField();
     } catch (error) {
       loadFailed = true;
       update({ status: error instanceof Error ? error.message : String(error) });
@@ -347,7 +347,7 @@ export function createPanelController(options: PanelControllerOptions): PanelCon
       const text = state.requestText.trim();
       if (text === '' || state.busy || !state.loaded) return;
       update({ requestText: '' });
-      await runAction(() => runtime().run(text), text);
+      await runAction(async () => (await runtime()).run(text), text);
     },
     rediscover,
     persist,
@@ -419,8 +419,9 @@ export function createPanelController(options: PanelControllerOptions): PanelCon
         console.warn('could not copy the install command', error);
       }
     },
-    openLink: (key) => runAction(() => runtime().external(links[key]), key),
-    openSource: (address) => runAction(() => runtime().external(address), panelTexts.sourceHistory),
+    openLink: (key) => runAction(async () => (await runtime()).external(links[key]), key),
+    openSource: (address) =>
+      runAction(async () => (await runtime()).external(address), panelTexts.sourceHistory),
     async addFeedback(question, positive) {
       if (!state.loaded) return;
       store().addFeedback(question, positive, !positive);

@@ -5,10 +5,10 @@ import {
   fetchJson,
   generateLocal,
   modelToolSet,
-  parseModelToolCall,
   type ConnectorConfig,
   type LocalModel,
 } from './connectors';
+import { parseModelToolCall } from './modelToolCall';
 import {
   json,
   redirect,

@@ -2,12 +2,7 @@
 // local model servers on the loopback interface, the chat request to a local
 // model, reading a model's tool choice, and the vendor's assistant service.
 import { buildSettings } from '../../config/buildSettings';
-import {
-  isSafeHttpsUrl,
-  toolListForModels,
-  validateToolCall,
-  type ValidatedCall,
-} from '../tools/registry';
+import { isSafeHttpsUrl } from '../tools/httpsUrl';
 
 export type FetchLike = (input: string, init?: RequestInit) => Promise<Response>;
 
@@ -160,7 +155,9 @@ export const answerModeSystemPrefix = 'أجب بالعربية. سياق الم�
 export const toolChoiceSystemPrefix =
   'Choose one tool as strict JSON {"tool":"name","args":{}}. No commands or extra keys. If no suitable tool choose ask_qurmo. Registry: ';
 
-function toolChoiceSystemText(): string {
+// The registry and its argument rules load only when a model is first asked to choose a tool.
+async function toolChoiceSystemText(): Promise<string> {
+  const { toolListForModels } = await import('../tools/registry');
   const tools = toolListForModels()
     .filter((tool) => modelToolSet.includes(tool.name))
     .map(({ name, description, parameters }) => ({ name, description, parameters }));
@@ -198,7 +195,7 @@ export async function generateLocal(
   }
   const ollama = model.kind === 'ollama';
   const system = toolChoice
-    ? toolChoiceSystemText()
+    ? await toolChoiceSystemText()
     : answerModeSystemPrefix + JSON.stringify(context ?? []);
   const body: Record<string, unknown> = {
     model: model.name,
@@ -227,14 +224,6 @@ export async function generateLocal(
     throw new Error(connectorMessages.invalidModelReply);
   }
   return text;
-}
-
-/** Reads a model's tool choice: registry rules first, then the model's narrower tool set. */
-export function parseModelToolCall(reply: string): ValidatedCall {
-  const parsed: unknown = JSON.parse(reply);
-  const call = validateToolCall(parsed);
-  if (!modelToolSet.includes(call.tool)) throw new Error(connectorMessages.toolNotForModels);
-  return call;
 }
 
 function sourceAddresses(reply: Record<string, unknown>): string[] {

@@ -1,7 +1,7 @@
 // The web addresses the assistant may open in the user's browser, and the
 // allow-list that every opened address must pass.
 import { buildSettings } from '../../config/buildSettings';
-import { isSafeHttpsUrl } from '../tools/registry';
+import { isSafeHttpsUrl } from '../tools/httpsUrl';
 
 export interface LinkOrigins {
   readonly webEditionOrigin: string;

@@ -13,13 +13,14 @@ import {
   fetchJson,
   generateLocal,
   localAnswerLabel,
-  parseModelToolCall,
   type AnswerRecord,
   type ConnectorConfig,
   type FetchLike,
   type LocalModel,
 } from './connectors';
 import { isAllowedLink, webLinkKeys, webLinksFor, type LinkOrigins } from './links';
+import { parseModelToolCall } from './modelToolCall';
+import { defaultRuntimeConfig, type RuntimeConfig } from './runtimeConfig';
 import {
   isSafeHttpsUrl,
   riskClassOf,
@@ -52,20 +53,7 @@ export interface HostCallbacks {
   fetcher?: FetchLike;
 }
 
-export interface RuntimeConfig extends LinkOrigins {
-  readonly openMeteoGeocodingOrigin: string;
-  readonly openMeteoForecastOrigin: string;
-  readonly connectors: Partial<ConnectorConfig>;
-}
-
-export const defaultRuntimeConfig: RuntimeConfig = Object.freeze({
-  webEditionOrigin: buildSettings.webEditionOrigin,
-  mathsLabOrigin: buildSettings.mathsLabOrigin,
-  issueTrackerNewIssueUrl: buildSettings.issueTrackerNewIssueUrl,
-  openMeteoGeocodingOrigin: buildSettings.openMeteoGeocodingOrigin,
-  openMeteoForecastOrigin: buildSettings.openMeteoForecastOrigin,
-  connectors: defaultConnectorConfig,
-});
+export { defaultRuntimeConfig, type RuntimeConfig } from './runtimeConfig';
 
 export interface AssistantRuntime {
   run(text: string): Promise<StepResult[]>;

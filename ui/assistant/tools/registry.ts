@@ -5,23 +5,14 @@ import { ayahCountOf, isAppId, isGameId } from '../data/catalogue';
 import { setOneSetting } from './settings';
 import { ValidationError, boundedText, problemsOf } from './validation';
 import { deepFreeze } from '../data/deepFreeze';
+import { isSafeHttpsUrl } from './httpsUrl';
 
 export { ValidationError } from './validation';
 
 export const AYAH_OUTSIDE_SURAH_MESSAGE = 'الآية خارج السورة';
 export const INVALID_SETTING_MESSAGE = 'إعداد أو قيمة غير صالحة';
 
-/** True only for an absolute https URL without user name or password. */
-export function isSafeHttpsUrl(value: unknown): boolean {
-  if (typeof value !== 'string') return false;
-  let url: URL;
-  try {
-    url = new URL(value);
-  } catch {
-    return false;
-  }
-  return url.protocol === 'https:' && url.username === '' && url.password === '';
-}
+export { isSafeHttpsUrl } from './httpsUrl';
 
 const noArguments = () => z.strictObject({});
 
