@@ -8,6 +8,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "descriptor_io.hpp"
 #include "file_descriptor.hpp"
 #include "json_check.hpp"
 #include "os_error.hpp"
@@ -30,30 +31,6 @@ int openRetrying(const char* path, int flags, mode_t mode = 0) {
     fd = ::open(path, flags | O_CLOEXEC, mode);
   } while (fd < 0 && errno == EINTR);
   return fd;
-}
-
-int writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return 0;
-}
-
-// Pushes the file's data (or a folder's entries) to the storage device itself.
-int flushToDevice(int fd) {
-#ifdef __APPLE__
-  // fsync on macOS stops at the drive's cache; F_FULLFSYNC reaches the medium.
-  if (::fcntl(fd, F_FULLFSYNC) == 0) return 0;
-#endif
-  while (::fsync(fd) != 0) {
-    if (errno != EINTR) return errno;
-  }
-  return 0;
 }
 
 // Some file systems cannot flush a folder; the rename is then as durable as they allow.

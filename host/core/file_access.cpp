@@ -16,6 +16,8 @@
 #include <cstring>
 #include <random>
 
+#include "descriptor_io.hpp"
+
 namespace nirva {
 namespace {
 
@@ -74,16 +76,6 @@ std::FILE* openResolvedStream(const std::string& location, int flags, const char
   return f;
 }
 
-bool writeAllTo(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 // Beside the target, hidden, and unguessable, so that nothing else is likely to use the name.
 std::string temporaryNameBeside(const std::string& target) {
   std::random_device random;
@@ -98,7 +90,7 @@ void flushFolderOf(const std::string& target) {
   const auto slash = target.rfind('/');
   const std::string folder = slash == 0 ? "/" : target.substr(0, slash);
   FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.valid()) ::fsync(fd.get());
+  if (fd.valid()) flushToDevice(fd.get());
 }
 
 bool writeAll(std::FILE* f, std::string_view bytes) {
@@ -132,8 +124,9 @@ Outcome FileAccess::writeWhole(std::string_view path, std::string_view bytes) {
   auto started = beginReplacement(path);
   if (!started.ok()) return started.failure();
   FileDescriptor writer(started.value().fd);
-  if (!writeAllTo(writer.get(), bytes) || writer.close() != 0) {
-    const int error = errno;
+  int error = writeAll(writer.get(), bytes);
+  if (const int closing = writer.close(); error == 0) error = closing;
+  if (error != 0) {
     discardReplacement(started.value().id);
     return osError("write", path, error);
   }
@@ -173,7 +166,7 @@ Outcome FileAccess::commitReplacement(std::int64_t id) {
   auto node = replacing_.extract(id);
   if (node.empty()) return unknownHandle(id);
   Replacement& replacement = node.mapped();
-  int error = ::fsync(replacement.fd.get()) == 0 ? 0 : errno;
+  int error = flushToDevice(replacement.fd.get());
   if (const int closing = replacement.fd.close(); error == 0) error = closing;
   if (error == 0 && ::rename(replacement.temporary.c_str(), replacement.target.c_str()) != 0) {
     error = errno;

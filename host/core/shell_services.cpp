@@ -94,9 +94,7 @@ void ShellServices::registerInto(CommandRouter& router) {
   router.add("dialog_message", bind("dialog_message", &ShellServices::messageDialog));
   router.add("fs_open", bind("fs_open", &ShellServices::openFile));
   router.add("fs_close", bind("fs_close", &ShellServices::closeFile));
-  router.add("fs_read_channel", checked("fs_read_channel", [this](const json& a, Respond r) {
-               fileChannel(a, r, FileAccessKind::Read);
-             }));
+  router.add("fs_read_channel", bind("fs_read_channel", &ShellServices::readFileChannel));
   router.add("fs_write_channel", bind("fs_write_channel", &ShellServices::replaceFileChannel));
   router.add("fs_commit_channel", checked("fs_commit_channel", [this](const json& a, Respond r) {
                endReplacement(a, r, true);
@@ -202,10 +200,10 @@ Reply handOver(ShellPlatform& platform, Result<int> fd) {
 
 }  // namespace
 
-// The bytes of readFile/writeFile/writeOpenFile: checked here, then moved by the page itself.
-void ShellServices::fileChannel(const json& args, Respond respond, FileAccessKind kind) {
+// The bytes of readFile: checked here, then read by the page itself.
+void ShellServices::readFileChannel(const json& args, Respond respond) {
   auto path = required<std::string>(args, "path");
-  respond(handOver(platform_, files_.openDescriptor(path, kind)));
+  respond(handOver(platform_, files_.openDescriptor(path, FileAccessKind::Read)));
 }
 
 // The page writes a whole file into a temporary one beside it; the file is replaced only when

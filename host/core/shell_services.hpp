@@ -30,7 +30,7 @@ class ShellServices {
   void messageDialog(const nlohmann::json& args, Respond respond);
   void openFile(const nlohmann::json& args, Respond respond);
   void closeFile(const nlohmann::json& args, Respond respond);
-  void fileChannel(const nlohmann::json& args, Respond respond, FileAccessKind kind);
+  void readFileChannel(const nlohmann::json& args, Respond respond);
   void openFileChannel(const nlohmann::json& args, Respond respond);
   void replaceFileChannel(const nlohmann::json& args, Respond respond);
   void endReplacement(const nlohmann::json& args, Respond respond, bool commit);
