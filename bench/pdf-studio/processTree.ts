@@ -30,7 +30,8 @@ export function findHost(binary: string, home: string): number {
   throw new Error(`no ${binary} running with HOME=${home}`);
 }
 
-function descendants(root: number): number[] {
+/** The process and every process below it. */
+export function descendants(root: number): number[] {
   const parentOf = new Map<number, number>();
   for (const pid of pids()) {
     try {

@@ -4,7 +4,8 @@ import { createServer, type Server } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { findHost } from '../../bench/pdf-studio/processTree';
+import { descendants, findHost } from '../../bench/pdf-studio/processTree';
+import { FIRST_SCREEN_FACES, FONT_SAMPLES, PAINTED_IN_PACKED_FACES } from '../firstScreenFonts';
 import { desktopBinary, startDesktop, type Desktop } from './harness';
 
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
@@ -76,14 +77,12 @@ describe('the packed front end', () => {
       painted: string[];
       loaded: string[];
       preloaded: number;
-    }>(`
+    }>(
+      `
+      const [samples, faces] = arguments;
       await document.fonts.ready;
-      const samples = { arabic: 'نيرفا للكمبيوتر', latin: 'PDF Studio', digits: '0123456789' };
       const painted = [];
-      for (const [role, family, generic, weights] of [
-        ['body', '"IBM Plex Sans Arabic"', 'sans-serif', [400, 600]],
-        ['display', 'Amiri', 'serif', [400]],
-      ])
+      for (const [role, family, generic, weights] of faces)
         for (const weight of weights)
           for (const [script, text] of Object.entries(samples)) {
             // True only when every face of the packed family that covers the text is loaded.
@@ -98,18 +97,11 @@ describe('the packed front end', () => {
         painted,
         loaded,
         preloaded: document.querySelectorAll('link[rel=preload][as=font]').length,
-      };`);
-    expect(fonts.painted).toEqual([
-      'body 400 arabic',
-      'body 400 latin',
-      'body 400 digits',
-      'body 600 arabic',
-      'body 600 latin',
-      'body 600 digits',
-      'display 400 arabic',
-      'display 400 latin',
-      'display 400 digits',
-    ]);
+      };`,
+      FONT_SAMPLES,
+      FIRST_SCREEN_FACES,
+    );
+    expect(fonts.painted).toEqual(PAINTED_IN_PACKED_FACES);
     // Arabic and Latin subsets of the three faces the home shows: the six preloaded files.
     expect(fonts.loaded).toEqual([
       'Amiri 400',
@@ -228,20 +220,10 @@ describe('the bridge', () => {
       for (let at = 0; at < bytes.length; at++) sum = (sum + bytes[at]! * ((at % 251) + 1)) % 1e9;
       return sum;
     };
-    const webProcessFds = () => {
-      const host = findHost(desktopBinary, desktop.home);
-      const web = readdirSync('/proc').filter((pid) => {
-        try {
-          const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
-          return (
-            /\(WebKitWebProces\)/.test(stat) && stat.split(') ')[1]!.split(' ')[1] === String(host)
-          );
-        } catch {
-          return false;
-        }
-      });
-      return web.reduce((n, pid) => n + readdirSync(`/proc/${pid}/fd`).length, 0);
-    };
+    const webProcessFds = () =>
+      descendants(findHost(desktopBinary, desktop.home))
+        .filter((pid) => readFileSync(`/proc/${pid}/comm`, 'utf8').trim() === 'WebKitWebProces')
+        .reduce((n, pid) => n + readdirSync(`/proc/${pid}/fd`).length, 0);
 
     await desktop.invoke('test_preset_dialog', { open: paths });
     await desktop.invoke('dialog_open', { multiple: true, filters: [] });

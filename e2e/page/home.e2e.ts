@@ -5,6 +5,7 @@ import { fileURLToPath } from 'node:url';
 import type { Page } from 'playwright-core';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { localServers } from '../../ui/assistant/runtime/connectors';
+import { FIRST_SCREEN_FACES, FONT_SAMPLES, PAINTED_IN_PACKED_FACES } from '../firstScreenFonts';
 import { launchChromium, type Browser } from './chromium';
 import { serveDirectory, type StaticSite } from './staticServer';
 
@@ -318,49 +319,37 @@ describe('layout and theme', () => {
   it('paints Arabic, Latin and digits in the packed faces, preloading exactly those it uses', async () => {
     const p = await openAt('');
     await homeHeading(p).waitFor();
-    const fonts = await p.evaluate(async () => {
-      await document.fonts.ready;
-      // A face in use measures differently from the fallback it would otherwise get (large
-      // enough that widths rounded to whole pixels still differ).
-      const context = document.createElement('canvas').getContext('2d')!;
-      const width = (font: string, text: string) => {
-        context.font = font;
-        return context.measureText(text).width;
-      };
-      const samples = { arabic: 'نيرفا للكمبيوتر', latin: 'PDF Studio', digits: '0123456789' };
-      const faces = [
-        ['body', '"IBM Plex Sans Arabic"', 'sans-serif', [400, 600]],
-        ['display', 'Amiri', 'serif', [400]],
-      ] as const;
-      const painted: string[] = [];
-      for (const [role, family, generic, weights] of faces)
-        for (const weight of weights)
-          for (const [script, text] of Object.entries(samples)) {
-            const packed = `${weight} 100px ${family}, ${generic}`;
-            if (
-              document.fonts.check(packed, text) &&
-              width(packed, text) !== width(`${weight} 100px ${generic}`, text)
-            )
-              painted.push(`${role} ${weight} ${script}`);
-          }
-      return {
-        painted,
-        preloaded: [...document.querySelectorAll<HTMLLinkElement>('link[rel=preload][as=font]')]
-          .map((link) => new URL(link.href).pathname)
-          .sort(),
-      };
-    });
-    expect(fonts.painted).toEqual([
-      'body 400 arabic',
-      'body 400 latin',
-      'body 400 digits',
-      'body 600 arabic',
-      'body 600 latin',
-      'body 600 digits',
-      'display 400 arabic',
-      'display 400 latin',
-      'display 400 digits',
-    ]);
+    const fonts = await p.evaluate(
+      async ([samples, faces]) => {
+        await document.fonts.ready;
+        // A face in use measures differently from the fallback it would otherwise get (large
+        // enough that widths rounded to whole pixels still differ).
+        const context = document.createElement('canvas').getContext('2d')!;
+        const width = (font: string, text: string) => {
+          context.font = font;
+          return context.measureText(text).width;
+        };
+        const painted: string[] = [];
+        for (const [role, family, generic, weights] of faces)
+          for (const weight of weights)
+            for (const [script, text] of Object.entries(samples)) {
+              const packed = `${weight} 100px ${family}, ${generic}`;
+              if (
+                document.fonts.check(packed, text) &&
+                width(packed, text) !== width(`${weight} 100px ${generic}`, text)
+              )
+                painted.push(`${role} ${weight} ${script}`);
+            }
+        return {
+          painted,
+          preloaded: [...document.querySelectorAll<HTMLLinkElement>('link[rel=preload][as=font]')]
+            .map((link) => new URL(link.href).pathname)
+            .sort(),
+        };
+      },
+      [FONT_SAMPLES, FIRST_SCREEN_FACES] as const,
+    );
+    expect(fonts.painted).toEqual(PAINTED_IN_PACKED_FACES);
     const fontRequests = requested
       .map((url) => new URL(url).pathname)
       .filter((path) => /\.woff2?$/.test(path));

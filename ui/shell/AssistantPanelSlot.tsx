@@ -1,7 +1,7 @@
 // Where the assistant mounts, above every screen, so it lives across moves. Only
-// the launcher comes with the first screen; the panel with the runtime, the
-// parser and the connectors is fetched after the first paint, or at once when
-// the user asks for it sooner.
+// the launcher comes with the first screen; the panel (its record, reminders and
+// model discovery) is fetched after the first paint, or at once when the user
+// asks for it sooner. The request engine follows with the first request.
 import { useEffect, useLayoutEffect, useRef, useState, type ComponentType } from 'react';
 import type { AssistantPanelProps } from '../assistant/panel/AssistantPanel';
 import type { Navigate } from './navigation';
