@@ -96,6 +96,9 @@ export default defineConfig({
     target: 'es2022',
     // Fonts stay files so that the page fetches only the subsets it uses.
     assetsInlineLimit: 0,
+    // A lazy chunk fetches what it imports when it loads. The preload links that Vite would
+    // add made WebKit fetch the main chunk a second time, and everything is local anyway.
+    modulePreload: false,
   },
   server: { host: '127.0.0.1', port: 1420, strictPort: true },
   preview: { host: '127.0.0.1' },

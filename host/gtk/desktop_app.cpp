@@ -81,7 +81,10 @@ void DesktopApp::createContext() {
   context_ = GObjectRef<WebKitWebContext>(WEBKIT_WEB_CONTEXT(
       g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data.get(), nullptr)));
   if (!context_) throw std::runtime_error("cannot create the web context");
-  webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  // Not the document-viewer model: it drops a loaded resource as soon as nothing uses it, so
+  // the fonts that the entry page preloads were fetched a second time when the first layout
+  // asked for them, and the home painted in fallback faces first.
+  webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
   scheme_.registerOn(context_.get());
   g_signal_connect(context_.get(), "initialize-web-extensions", G_CALLBACK(&useWebExtensions),
                    nullptr);
