@@ -1,4 +1,4 @@
-import { useEffect, useLayoutEffect, useMemo, useState } from 'react';
+import { useLayoutEffect, useMemo, useState } from 'react';
 import { AssistantPanelSlot } from './AssistantPanelSlot';
 import { reportFirstPaint } from './firstPaint';
 import { HomeScreen } from './HomeScreen';
@@ -13,7 +13,9 @@ export function App() {
   const shellNavigation = useMemo<ShellNavigation>(() => ({ goHome: () => setRoute('home') }), []);
 
   useLayoutEffect(() => showRouteInWindow(route), [route]);
-  useEffect(reportFirstPaint, []);
+  // From the commit: a passive effect may run only after the screen has painted, and the
+  // report would then trail the paint by a frame.
+  useLayoutEffect(reportFirstPaint, []);
 
   return (
     <NavigationProvider value={shellNavigation}>
