@@ -43,7 +43,7 @@ SchemeResponse respondToAppRequest(const AssetTable& assets, FileAccess& files,
   std::string assetPath = percentDecode(path.empty() || path == "/" ? "/index.html" : path);
   auto asset = assets.find(assetPath);
   if (!asset) return text(404, "not found: " + assetPath);
-  auto bytes = decompress(*asset);
+  auto bytes = assets.decode(*asset);
   if (!bytes) return text(500, "damaged packed file: " + assetPath);
   return make(200, std::string(asset->contentType), std::move(*bytes));
 }

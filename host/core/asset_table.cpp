@@ -7,10 +7,21 @@
 #include <cctype>
 #include <utility>
 
-namespace nirva {
+#include "mapped_pages.hpp"
 
-AssetTable::AssetTable(std::span<const PackedAsset> index, const std::uint8_t* blob)
-    : index_(index), blob_(blob) {}
+namespace nirva {
+namespace {
+
+std::size_t blobSizeOf(std::span<const PackedAsset> index) {
+  std::size_t size = 0;
+  for (const auto& a : index) size = std::max(size, a.offset + a.compressedSize);
+  return size;
+}
+
+}  // namespace
+
+AssetTable::AssetTable(std::span<const PackedAsset> index, const std::uint8_t* blob, Blob kind)
+    : index_(index), blob_(blob), kind_(kind), blobSize_(blobSizeOf(index)) {}
 
 std::optional<Asset> AssetTable::find(std::string_view path) const {
   auto it = std::lower_bound(
@@ -25,6 +36,13 @@ std::size_t AssetTable::compressedTotal() const {
   std::size_t total = 0;
   for (const auto& a : index_) total += a.compressedSize;
   return total;
+}
+
+std::optional<std::string> AssetTable::decode(const Asset& asset) const {
+  auto bytes = decompress(asset);
+  // The whole blob, not just this file: the system maps neighbouring pages in with each read.
+  if (kind_ == Blob::mappedFromFile) dropMappedPages(blob_, blobSize_);
+  return bytes;
 }
 
 std::optional<std::string> decompress(const Asset& asset) {

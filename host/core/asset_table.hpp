@@ -27,16 +27,27 @@ struct Asset {
 
 class AssetTable {
  public:
-  AssetTable(std::span<const PackedAsset> index, const std::uint8_t* blob);
+  // Where the blob lives: in ordinary memory, or in the executable's read-only file mapping.
+  enum class Blob { inMemory, mappedFromFile };
+
+  AssetTable(std::span<const PackedAsset> index, const std::uint8_t* blob,
+             Blob kind = Blob::inMemory);
 
   // Exact path only; the query and fragment must already be stripped.
   std::optional<Asset> find(std::string_view path) const;
   std::span<const PackedAsset> entries() const { return index_; }
   std::size_t compressedTotal() const;
 
+  // The file's bytes; empty when the data is damaged. A blob mapped from the executable is
+  // read once per request, so its pages are given back afterwards rather than kept resident
+  // for the life of the process (the system still caches the file).
+  std::optional<std::string> decode(const Asset& asset) const;
+
  private:
   std::span<const PackedAsset> index_;  // sorted by path
   const std::uint8_t* blob_;
+  Blob kind_;
+  std::size_t blobSize_;
 };
 
 // Empty when the data is damaged (decoded size differs from the recorded one).

@@ -29,9 +29,10 @@ Icons installedIcons() {
 }
 
 GObjectRef<GdkPixbuf> packedLogo() {
-  auto asset = packedAssets().find("/logo.png");
+  const AssetTable& assets = packedAssets();
+  auto asset = assets.find("/logo.png");
   if (!asset) return {};
-  auto bytes = decompress(*asset);
+  auto bytes = assets.decode(*asset);
   if (!bytes) return {};
   GObjectRef<GdkPixbufLoader> loader(gdk_pixbuf_loader_new_with_type("png", nullptr));
   if (!loader) return {};

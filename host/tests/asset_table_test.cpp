@@ -1,10 +1,17 @@
 #include "asset_table.hpp"
 
+#include <brotli/encode.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <random>
+#include <vector>
 
 #include "app_scheme.hpp"
 #include "content_policy.hpp"
@@ -107,6 +114,76 @@ TEST(AssetTable, DamagedDataIsReportedNotServed) {
   EXPECT_FALSE(decompress(*asset));
   EXPECT_FALSE(table.find("/b.js"));
 }
+
+std::vector<std::uint8_t> brotli(const std::string& data) {
+  std::vector<std::uint8_t> out(BrotliEncoderMaxCompressedSize(data.size()));
+  std::size_t size = out.size();
+  EXPECT_TRUE(BrotliEncoderCompress(0, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, data.size(),
+                                    reinterpret_cast<const std::uint8_t*>(data.data()), &size,
+                                    out.data()));
+  out.resize(size);
+  return out;
+}
+
+// Giving pages back is only for the executable's mapping: on ordinary memory it would wipe
+// the bytes, and the second read would find them damaged.
+TEST(AssetTable, BlobInMemoryReadsTheSameEveryTime) {
+  std::mt19937 random(7);
+  std::string data(5 * 4096, '\0');
+  for (char& c : data) c = static_cast<char>(random());
+  const std::vector<std::uint8_t> blob = brotli(data);
+  ASSERT_GT(blob.size(), 3u * 4096u);
+  const PackedAsset index[] = {{"/noise.bin", 0, blob.size(), data.size()}};
+  AssetTable table(index, blob.data());
+  auto asset = table.find("/noise.bin");
+  ASSERT_TRUE(asset);
+  for (int read = 0; read < 2; ++read) {
+    auto bytes = table.decode(*asset);
+    ASSERT_TRUE(bytes) << "read " << read;
+    EXPECT_TRUE(*bytes == data) << "read " << read;
+  }
+}
+
+#ifdef __linux__
+// Whether this process has the page at `address` mapped in (/proc/self/pagemap, bit 63);
+// empty when the entry cannot be read.
+std::optional<bool> pageIsResident(int pagemap, std::uintptr_t address) {
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  std::uint64_t entry = 0;
+  const auto at = static_cast<off_t>(address / page * sizeof entry);
+  if (pread(pagemap, &entry, sizeof entry, at) != static_cast<ssize_t>(sizeof entry)) return {};
+  return ((entry >> 63) & 1u) != 0;
+}
+
+TEST(PackedAssets, ServingAFileLeavesNoPackedPageResident) {
+  const AssetTable& table = packedAssets();
+  const PackedAsset* largest = nullptr;
+  std::size_t blobSize = 0;
+  for (const auto& entry : table.entries()) {
+    if (!largest || entry.compressedSize > largest->compressedSize) largest = &entry;
+    blobSize = std::max(blobSize, entry.offset + entry.compressedSize);
+  }
+  ASSERT_TRUE(largest);
+  auto asset = table.find(largest->path);
+  ASSERT_TRUE(asset);
+  ASSERT_TRUE(table.decode(*asset));
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto blob = reinterpret_cast<std::uintptr_t>(asset->compressed.data()) - largest->offset;
+  const int pagemap = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(pagemap, 0) << "cannot open /proc/self/pagemap";
+  std::size_t resident = 0;
+  bool readable = true;
+  for (std::uintptr_t at = (blob + page - 1) & ~(page - 1); at + page <= blob + blobSize;
+       at += page) {
+    auto present = pageIsResident(pagemap, at);
+    if (!present) readable = false;
+    resident += present.value_or(false) ? 1 : 0;
+  }
+  close(pagemap);
+  ASSERT_TRUE(readable) << "cannot read /proc/self/pagemap";
+  EXPECT_EQ(resident, 0u) << "of " << blobSize / page << " pages";
+}
+#endif
 
 }  // namespace
 }  // namespace nirva

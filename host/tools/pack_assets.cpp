@@ -104,7 +104,8 @@ int main(int argc, char** argv) {
           << "constexpr std::size_t kCount = " << paths.size() << ";\n"
           << "}  // namespace\n\n"
           << "const AssetTable& packedAssets() {\n"
-          << "  static const AssetTable table({kIndex, kCount}, nirva_assets_blob);\n"
+          << "  static const AssetTable table({kIndex, kCount}, nirva_assets_blob,\n"
+          << "                                AssetTable::Blob::mappedFromFile);\n"
           << "  return table;\n}\n\n}  // namespace nirva\n";
     if (!index) throw std::runtime_error(std::string("cannot write ") + argv[3]);
     std::cout << "packed " << paths.size() << " files, " << offset << " bytes compressed\n";
