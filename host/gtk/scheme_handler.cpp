@@ -1,5 +1,9 @@
 #include "scheme_handler.hpp"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,14 +15,28 @@
 namespace nirva::gtk {
 namespace {
 
+// A served body is often the largest block the host ever allocates. glibc keeps what is freed
+// at the top of its heap (and raises that allowance after the first large free), so without
+// a trim a few hundred KiB of decoded files stay with the process for good.
+constexpr std::size_t kTrimAfterBytes = 64 * 1024;
+
+void releaseBody(gpointer data) {
+  std::unique_ptr<std::string> body(static_cast<std::string*>(data));
+  const bool large = body->size() >= kTrimAfterBytes;
+  body.reset();
+#ifdef __GLIBC__
+  if (large) malloc_trim(0);
+#else
+  (void)large;
+#endif
+}
+
 // Hands a string's bytes to GLib without copying them.
 GBytes* bytesOwning(std::string&& data) {
   auto owned = std::make_unique<std::string>(std::move(data));
   const char* bytes = owned->data();
   std::size_t size = owned->size();
-  return g_bytes_new_with_free_func(
-      bytes, size, [](gpointer p) { std::unique_ptr<std::string>(static_cast<std::string*>(p)); },
-      owned.release());
+  return g_bytes_new_with_free_func(bytes, size, &releaseBody, owned.release());
 }
 
 void finish(WebKitURISchemeRequest* request, SchemeResponse&& answer) {
