@@ -17,12 +17,29 @@ function notify(stage: PaintStage): void {
   }
 }
 
+/** Faces that have been asked for, and whether any is still on its way. */
+function fontActivity(): string {
+  const fonts = document.fonts;
+  let asked = 0;
+  for (const face of fonts) if (face.status !== 'unloaded') asked += 1;
+  return `${fonts.status} ${asked}`;
+}
+
 export function reportFirstPaint(): void {
   if (reported) return;
   reported = true;
-  afterNextPaint(() => {
-    notify('first');
-    // By now the first layout has asked for every face it shows, so `ready` waits for them.
-    void document.fonts.ready.then(() => afterNextPaint(() => notify('fonts')));
+  requestAnimationFrame(() => {
+    const beforeFrame = fontActivity();
+    requestAnimationFrame(() => {
+      notify('first');
+      // Nothing loading before the frame and no face asked for by it: the frame was already
+      // painted in its final faces.
+      if (beforeFrame.startsWith('loaded') && fontActivity() === beforeFrame) {
+        notify('fonts');
+        return;
+      }
+      // By now the first layout has asked for every face it shows, so `ready` waits for them.
+      void document.fonts.ready.then(() => afterNextPaint(() => notify('fonts')));
+    });
   });
 }
