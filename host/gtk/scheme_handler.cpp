@@ -18,16 +18,13 @@ namespace {
 // A served body is often the largest block the host ever allocates. glibc keeps what is freed
 // at the top of its heap (and raises that allowance after the first large free), so without
 // a trim a few hundred KiB of decoded files stay with the process for good.
-constexpr std::size_t kTrimAfterBytes = 64 * 1024;
-
 void releaseBody(gpointer data) {
   std::unique_ptr<std::string> body(static_cast<std::string*>(data));
+#ifdef __GLIBC__
+  constexpr std::size_t kTrimAfterBytes = 64 * 1024;
   const bool large = body->size() >= kTrimAfterBytes;
   body.reset();
-#ifdef __GLIBC__
   if (large) malloc_trim(0);
-#else
-  (void)large;
 #endif
 }
 

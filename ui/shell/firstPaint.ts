@@ -17,29 +17,30 @@ function notify(stage: PaintStage): void {
   }
 }
 
-/** Faces that have been asked for, and whether any is still on its way. */
-function fontActivity(): string {
-  const fonts = document.fonts;
+/** How many faces the page has asked for so far. */
+function facesAskedFor(): number {
   let asked = 0;
-  for (const face of fonts) if (face.status !== 'unloaded') asked += 1;
-  return `${fonts.status} ${asked}`;
+  for (const face of document.fonts) if (face.status !== 'unloaded') asked += 1;
+  return asked;
 }
 
 export function reportFirstPaint(): void {
   if (reported) return;
   reported = true;
+  const fonts = document.fonts;
   requestAnimationFrame(() => {
-    const beforeFrame = fontActivity();
+    const settledBefore = fonts.status === 'loaded';
+    const askedBefore = facesAskedFor();
     requestAnimationFrame(() => {
       notify('first');
       // Nothing loading before the frame and no face asked for by it: the frame was already
       // painted in its final faces.
-      if (beforeFrame.startsWith('loaded') && fontActivity() === beforeFrame) {
+      if (settledBefore && fonts.status === 'loaded' && facesAskedFor() === askedBefore) {
         notify('fonts');
         return;
       }
       // By now the first layout has asked for every face it shows, so `ready` waits for them.
-      void document.fonts.ready.then(() => afterNextPaint(() => notify('fonts')));
+      void fonts.ready.then(() => afterNextPaint(() => notify('fonts')));
     });
   });
 }

@@ -27,16 +27,13 @@ function loadAll(fonts: FontLoader): Promise<unknown> {
 }
 
 /** Settles when the faces are in, have failed, or the wait is over; never rejects. */
-export function waitForFaces(
-  fonts: FontLoader | undefined,
-  longestWaitMs = LONGEST_WAIT_MS,
-): Promise<void> {
+export function waitForFaces(fonts: FontLoader | undefined): Promise<void> {
   if (!fonts) return Promise.resolve();
   const settled = loadAll(fonts).then(
     () => undefined,
     () => undefined,
   );
-  const timeUp = new Promise<void>((resolve) => setTimeout(resolve, longestWaitMs));
+  const timeUp = new Promise<void>((resolve) => setTimeout(resolve, LONGEST_WAIT_MS));
   return Promise.race([settled, timeUp]);
 }
 
