@@ -9,7 +9,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev
   nlohmann-json3-dev libbrotli-dev brotli googletest libgtest-dev
   nodejs npm
-  xvfb xauth x11-utils xdotool webkit2gtk-driver chromium
+  xvfb xauth x11-utils x11-apps xdotool webkit2gtk-driver chromium
   clang-format
   poppler-utils qpdf libopenjp2-tools
   dbus-daemon dunst

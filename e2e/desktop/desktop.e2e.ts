@@ -7,6 +7,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { descendants, findHost } from '../../bench/pdf-studio/processTree';
 import { FIRST_SCREEN_FACES, FONT_SAMPLES, PAINTED_IN_PACKED_FACES } from '../firstScreenFonts';
 import { desktopBinary, startDesktop, type Desktop } from './harness';
+import { distinctColours } from './windowImage';
 
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 const scratch = mkdtempSync(join(tmpdir(), 'nirva-e2e-'));
@@ -31,13 +32,30 @@ function x11(tool: string, ...args: string[]) {
   return execFileSync(tool, args, { encoding: 'utf8' });
 }
 
+function mainWindowId(): string {
+  const ids = x11('xdotool', 'search', '--onlyvisible', '--name', '^نيرفا للكمبيوتر$')
+    .trim()
+    .split('\n');
+  expect(ids.length).toBeGreaterThanOrEqual(1);
+  return ids[ids.length - 1]!;
+}
+
 describe('the window', () => {
+  it('shows the home screen itself once the page has painted it', async () => {
+    await desktop.waitFor(`return document.body.innerText.includes('استوديو PDF')`);
+    // Read from the X server: the window, not only the web view, must show the page. A blank
+    // window has a colour or two; the home's text, cards and logo bring hundreds.
+    const id = mainWindowId();
+    let colours = 0;
+    for (const deadline = Date.now() + 5000; Date.now() < deadline; await sleep(100)) {
+      colours = distinctColours(id);
+      if (colours > 100) break;
+    }
+    expect(colours).toBeGreaterThan(100);
+  });
+
   it('is "main": titled, 1180 × 820, centred, with a 720 × 560 minimum', async () => {
-    const ids = x11('xdotool', 'search', '--onlyvisible', '--name', '^نيرفا للكمبيوتر$')
-      .trim()
-      .split('\n');
-    expect(ids.length).toBeGreaterThanOrEqual(1);
-    const id = ids[ids.length - 1]!;
+    const id = mainWindowId();
     const props = x11('xprop', '-id', id, '_NET_WM_NAME', 'WM_NORMAL_HINTS', 'WM_CLASS');
     expect(props).toContain('_NET_WM_NAME(UTF8_STRING) = "نيرفا للكمبيوتر"');
     expect(props).toContain('program specified minimum size: 720 by 560');

@@ -9,6 +9,7 @@
 #include "bridge_channel.hpp"
 #include "command_router.hpp"
 #include "file_access.hpp"
+#include "first_load_draw_hold.hpp"
 #include "gobject_ref.hpp"
 #include "gtk_platform.hpp"
 #include "page_guard.hpp"
@@ -50,6 +51,7 @@ class DesktopApp {
   std::unique_ptr<GtkPlatform> platform_;
   std::unique_ptr<ShellServices> services_;
   std::unique_ptr<PageGuard> guard_;
+  std::unique_ptr<FirstLoadDrawHold> firstLoadHold_;
 };
 
 }  // namespace nirva::gtk
