@@ -9,10 +9,7 @@ FirstLoadDrawHold::FirstLoadDrawHold(WebKitWebView* view, GtkWidget* window)
   loadHandler_ = g_signal_connect(view_, "load-changed", G_CALLBACK(&onLoadChanged), this);
 }
 
-FirstLoadDrawHold::~FirstLoadDrawHold() {
-  stopListening();
-  release();
-}
+FirstLoadDrawHold::~FirstLoadDrawHold() { end(); }
 
 void FirstLoadDrawHold::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
   auto* hold = static_cast<FirstLoadDrawHold*>(self);
@@ -20,16 +17,14 @@ void FirstLoadDrawHold::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpo
     hold->hold();
   } else if (event == WEBKIT_LOAD_FINISHED) {
     // A failed load finishes too.
-    hold->stopListening();
-    hold->release();
+    hold->end();
   }
 }
 
 gboolean FirstLoadDrawHold::onTimeUp(gpointer self) {
   auto* hold = static_cast<FirstLoadDrawHold*>(self);
-  hold->timeUp_ = 0;
-  hold->stopListening();
-  hold->release();
+  hold->timeUp_ = 0;  // this source is already on its way out
+  hold->end();
   return G_SOURCE_REMOVE;
 }
 
@@ -42,16 +37,13 @@ void FirstLoadDrawHold::hold() {
   timeUp_ = g_timeout_add(kLongestHoldMs, &onTimeUp, this);
 }
 
-void FirstLoadDrawHold::release() {
+void FirstLoadDrawHold::end() {
+  if (loadHandler_ != 0) g_signal_handler_disconnect(view_, std::exchange(loadHandler_, 0ul));
   if (timeUp_ != 0) g_source_remove(std::exchange(timeUp_, 0u));
   if (!held_) return;
   // What was invalidated meanwhile is drawn in the next frame.
   if (!gdk_window_is_destroyed(held_.get())) gdk_window_thaw_updates(held_.get());
   held_.reset();
-}
-
-void FirstLoadDrawHold::stopListening() {
-  if (loadHandler_ != 0) g_signal_handler_disconnect(view_, std::exchange(loadHandler_, 0ul));
 }
 
 }  // namespace nirva::gtk

@@ -28,8 +28,8 @@ class FirstLoadDrawHold {
   static gboolean onTimeUp(gpointer self);
 
   void hold();
-  void release();
-  void stopListening();
+  // Stops listening and lets the window draw again; later calls do nothing.
+  void end();
 
   WebKitWebView* view_;
   GtkWidget* window_;

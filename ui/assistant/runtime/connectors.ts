@@ -1,6 +1,6 @@
 // Network side of the assistant: the one JSON request function, discovery of
 // local model servers on the loopback interface, the chat request to a local
-// model, reading a model's tool choice, and the vendor's assistant service.
+// model, and the vendor's assistant service.
 import { buildSettings } from '../../config/buildSettings';
 import { isSafeHttpsUrl } from '../tools/httpsUrl';
 
