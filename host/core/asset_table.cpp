@@ -12,6 +12,21 @@
 namespace nirva {
 namespace {
 
+// Empty when the data is damaged (decoded size differs from the recorded one).
+std::optional<std::string> decompress(const Asset& asset) {
+  std::string out(asset.size, '\0');
+  std::size_t decoded = out.size();
+  // An empty file still needs a valid buffer pointer for the decoder.
+  std::uint8_t spare = 0;
+  auto* dest = out.empty() ? &spare : reinterpret_cast<std::uint8_t*>(out.data());
+  if (BrotliDecoderDecompress(asset.compressed.size(), asset.compressed.data(), &decoded, dest) !=
+          BROTLI_DECODER_RESULT_SUCCESS ||
+      decoded != asset.size) {
+    return std::nullopt;
+  }
+  return out;
+}
+
 std::size_t blobSizeOf(std::span<const PackedAsset> index) {
   std::size_t size = 0;
   for (const auto& a : index) size = std::max(size, a.offset + a.compressedSize);
@@ -43,20 +58,6 @@ std::optional<std::string> AssetTable::decode(const Asset& asset) const {
   // The whole blob, not just this file: the system maps neighbouring pages in with each read.
   if (kind_ == Blob::mappedFromFile) dropMappedPages(blob_, blobSize_);
   return bytes;
-}
-
-std::optional<std::string> decompress(const Asset& asset) {
-  std::string out(asset.size, '\0');
-  std::size_t decoded = out.size();
-  // An empty file still needs a valid buffer pointer for the decoder.
-  std::uint8_t spare = 0;
-  auto* dest = out.empty() ? &spare : reinterpret_cast<std::uint8_t*>(out.data());
-  if (BrotliDecoderDecompress(asset.compressed.size(), asset.compressed.data(), &decoded, dest) !=
-          BROTLI_DECODER_RESULT_SUCCESS ||
-      decoded != asset.size) {
-    return std::nullopt;
-  }
-  return out;
 }
 
 std::string_view contentTypeFor(std::string_view path) {

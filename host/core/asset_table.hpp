@@ -50,9 +50,6 @@ class AssetTable {
   std::size_t blobSize_;
 };
 
-// Empty when the data is damaged (decoded size differs from the recorded one).
-std::optional<std::string> decompress(const Asset& asset);
-
 std::string_view contentTypeFor(std::string_view path);
 
 // The table linked into the executable (defined by the generated packing code).

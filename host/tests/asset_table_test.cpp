@@ -111,7 +111,7 @@ TEST(AssetTable, DamagedDataIsReportedNotServed) {
   AssetTable table(index, blob);
   auto asset = table.find("/a.js");
   ASSERT_TRUE(asset);
-  EXPECT_FALSE(decompress(*asset));
+  EXPECT_FALSE(table.decode(*asset));
   EXPECT_FALSE(table.find("/b.js"));
 }
 
