@@ -1,7 +1,8 @@
 import { createReadStream, readdirSync, readFileSync, statSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join, normalize, sep } from 'node:path';
-import { defineConfig, type Plugin } from 'vite';
+import { fileURLToPath } from 'node:url';
+import { defineConfig, runnerImport, type Plugin } from 'vite';
 import react from '@vitejs/plugin-react';
 
 // PDF.js fetches these on demand: character maps, the standard fonts, the JPEG 2000 and
@@ -84,12 +85,39 @@ function preloadFirstScreenFonts(): Plugin {
   };
 }
 
+const HOME_MARKUP_ID = 'virtual:home-markup';
+
+// The home screen rendered by React at build time, so that the entry module can show it
+// before React's own modules have been fetched and run. The development server has none and
+// renders the home in the page as usual.
+function homeMarkup(): Plugin {
+  let building = false;
+  return {
+    name: 'nirva-home-markup',
+    configResolved(config) {
+      building = config.command === 'build';
+    },
+    resolveId(id) {
+      return id === HOME_MARKUP_ID ? `\0${HOME_MARKUP_ID}` : undefined;
+    },
+    async load(id) {
+      if (id !== `\0${HOME_MARKUP_ID}`) return undefined;
+      if (!building) return 'export default "";';
+      const { module } = await runnerImport<typeof import('./ui/shell/homeMarkup')>(
+        fileURLToPath(new URL('./ui/shell/homeMarkup.tsx', import.meta.url)),
+        { configFile: false, root: 'ui', plugins: [react()], logLevel: 'warn' },
+      );
+      return `export default ${JSON.stringify(module.renderHomeMarkup())};`;
+    },
+  };
+}
+
 // The front end is built into dist/, which the host packs into its executable.
 export default defineConfig({
   root: 'ui',
   base: '/',
   publicDir: 'public',
-  plugins: [react(), pdfjsResources(), preloadFirstScreenFonts()],
+  plugins: [react(), homeMarkup(), pdfjsResources(), preloadFirstScreenFonts()],
   build: {
     outDir: '../dist',
     emptyOutDir: true,

@@ -4,15 +4,45 @@ import '@fontsource/ibm-plex-sans-arabic/700.css';
 import '@fontsource/amiri/400.css';
 import '@fontsource/amiri/700.css';
 import './styles.css';
-// Before React: the first screen's fonts load while React's modules run.
+// Before anything else: the first screen's fonts load while the rest of the module runs.
 import { firstScreenFaces } from './shell/firstScreenFaces';
-import { flushSync } from 'react-dom';
-import { createRoot } from 'react-dom/client';
-import { App } from './shell/App';
+import homeMarkup from 'virtual:home-markup';
+import { holdEarlyInput } from './shell/earlyInput';
+import { afterNextPaint, reportFirstPaint } from './shell/firstPaint';
+import { initialRoute } from './shell/navigation';
+import { showRouteInWindow } from './shell/windowRoute';
 
 const mountPoint = document.getElementById('root');
 if (!mountPoint) throw new Error('mount element "root" is missing');
-const root = createRoot(mountPoint);
-// Rendered at once when the faces are in, not in a later task of React's scheduler, so that
-// the next frame is the home's.
-void firstScreenFaces.then(() => flushSync(() => root.render(<App />)));
+const startRoute = initialRoute(window.location.hash);
+// The home is shown from the markup React made of it at build time, and React's own modules
+// (about 230 KB to compile and run) come after that first paint and take it over in place.
+// Any other screen is rendered by React directly.
+const fromMarkup = startRoute === 'home' && homeMarkup !== '';
+
+function loadReact(): Promise<typeof import('./shell/startApp')> {
+  return import('./shell/startApp');
+}
+
+void firstScreenFaces.then(() => {
+  if (!fromMarkup) {
+    loadReact().then(
+      ({ startApp }) => startApp(mountPoint, startRoute, false, () => {}),
+      (error: unknown) => console.error('the application failed to load', error),
+    );
+    return;
+  }
+  const earlyInput = holdEarlyInput();
+  mountPoint.innerHTML = homeMarkup;
+  showRouteInWindow(startRoute);
+  reportFirstPaint();
+  afterNextPaint(() => {
+    loadReact().then(
+      ({ startApp }) => startApp(mountPoint, startRoute, true, () => earlyInput.release()),
+      (error: unknown) => {
+        earlyInput.drop();
+        console.error('the application failed to load', error);
+      },
+    );
+  });
+});

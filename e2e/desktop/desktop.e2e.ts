@@ -86,6 +86,11 @@ describe('the packed front end', () => {
     expect(text).toContain('نيرفا للكمبيوتر');
     expect(await desktop.title()).toBe('نيرفا للكمبيوتر');
     expect(await desktop.execute('return location.origin')).toBe('nirva://app');
+    // The home is first shown from its built markup; React then takes it over as it stands.
+    await desktop.waitFor(
+      `return Object.keys(document.querySelector('h1')).some((k) => k.startsWith('__reactFiber'))`,
+    );
+    expect(desktop.log()).not.toContain('did not match');
   });
 
   it('has the packed faces it preloads loaded for Arabic, Latin and digits', async () => {

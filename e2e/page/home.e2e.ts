@@ -213,6 +213,90 @@ describe('routes and titles', () => {
   });
 });
 
+describe('the home before React has taken it over', () => {
+  // React's modules held back: the home is on screen from its built markup only.
+  async function openHeld(): Promise<{ p: Page; release: () => void; errors: string[] }> {
+    requested = [];
+    const p = (page = await browser.context.newPage());
+    p.on('request', (request) => requested.push(request.url()));
+    const errors: string[] = [];
+    p.on('console', (message) => {
+      if (message.type() === 'error' && !message.text().startsWith('Failed to load resource'))
+        errors.push(message.text());
+    });
+    p.on('pageerror', (error) => errors.push(error.message));
+    let release!: () => void;
+    const held = new Promise<void>((resolve) => (release = resolve));
+    await p.route(/\/assets\/startApp-[^/]+\.js$/, async (route) => {
+      await held;
+      await route.continue();
+    });
+    await p.goto(`${site.origin}/`);
+    await homeHeading(p).waitFor();
+    return { p, release, errors };
+  }
+
+  const assistantPanel = (p: Page) => p.getByRole('dialog', { name: 'قرمو' });
+
+  it.each([
+    {
+      what: 'a click on a tool card',
+      act: (p: Page) => p.getByRole('button', { name: /منشئ السيرة الذاتية/ }).click(),
+      shown: (p: Page) => toolFrame(p, 'منشئ السيرة الذاتية').waitFor(),
+    },
+    {
+      what: 'Enter on a focused tool card',
+      act: async (p: Page) => {
+        await p.getByRole('button', { name: /استوديو PDF/ }).focus();
+        await p.keyboard.press('Enter');
+      },
+      shown: (p: Page) => toolFrame(p, 'استوديو PDF').waitFor(),
+    },
+    {
+      what: 'the assistant shortcut',
+      act: (p: Page) => p.keyboard.press('Control+k'),
+      shown: (p: Page) => assistantPanel(p).waitFor(),
+    },
+    {
+      what: 'a click on the assistant card',
+      act: (p: Page) => p.getByRole('button', { name: /الحاسبة والملاحظات والتذكيرات/ }).click(),
+      shown: (p: Page) => assistantPanel(p).waitFor(),
+    },
+  ])('keeps $what and carries it out once React is in', async ({ act, shown }) => {
+    const { p, release, errors } = await openHeld();
+    await act(p);
+    await p.waitForTimeout(200);
+    // Held, not lost and not half done.
+    expect(await locationHash(p)).toBe('');
+    expect(await assistantPanel(p).count()).toBe(0);
+    release();
+    await shown(p);
+    // Carried out once: a second replay would have moved on or closed the panel again.
+    await p.waitForTimeout(300);
+    await shown(p);
+    expect(errors).toEqual([]);
+  });
+
+  it('is the same elements React then works with, with nothing to mend', async () => {
+    const { p, release, errors } = await openHeld();
+    await p.evaluate(() => {
+      Object.assign(window, { builtHeading: document.querySelector('h1') });
+    });
+    // Tab keeps its native work meanwhile.
+    await p.keyboard.press('Tab');
+    expect(await p.evaluate(() => document.activeElement?.className)).toBe('qurmo-launch');
+    release();
+    // The assistant panel is fetched by React after it has taken the home over.
+    await expect.poll(() => requested.some((url) => url.includes('AssistantPanel'))).toBe(true);
+    expect(
+      await p.evaluate(
+        () => (window as unknown as { builtHeading: Element }).builtHeading.isConnected,
+      ),
+    ).toBe(true);
+    expect(errors).toEqual([]);
+  });
+});
+
 describe('layout and theme', () => {
   async function cardBoxes(p: Page) {
     const cards = p.getByRole('button', { name: /افتح الأداة/ });

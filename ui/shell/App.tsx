@@ -2,13 +2,13 @@ import { useLayoutEffect, useMemo, useState } from 'react';
 import { AssistantPanelSlot } from './AssistantPanelSlot';
 import { reportFirstPaint } from './firstPaint';
 import { HomeScreen } from './HomeScreen';
-import { createNavigate, initialRoute, type Route } from './navigation';
+import { createNavigate, type Route } from './navigation';
 import { NavigationProvider, type ShellNavigation } from './navigationContext';
 import { ToolScreen } from './ToolScreen';
 import { showRouteInWindow } from './windowRoute';
 
-export function App() {
-  const [route, setRoute] = useState<Route>(() => initialRoute(window.location.hash));
+export function App({ startRoute }: { startRoute: Route }) {
+  const [route, setRoute] = useState<Route>(startRoute);
   const navigate = useMemo(() => createNavigate(setRoute, () => window.sessionStorage), []);
   const shellNavigation = useMemo<ShellNavigation>(() => ({ goHome: () => setRoute('home') }), []);
 

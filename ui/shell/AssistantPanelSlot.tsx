@@ -4,6 +4,7 @@
 // asks for it sooner. The request engine follows with the first request.
 import { useEffect, useLayoutEffect, useRef, useState, type ComponentType } from 'react';
 import type { AssistantPanelProps } from '../assistant/panel/AssistantPanel';
+import { isAssistantShortcut } from './assistantShortcut';
 import type { Navigate } from './navigation';
 
 type PanelComponent = ComponentType<AssistantPanelProps>;
@@ -33,10 +34,6 @@ function afterFirstPaint(run: () => void): () => void {
     if (frame) cancelAnimationFrame(frame);
     if (timeout !== undefined) clearTimeout(timeout);
   };
-}
-
-function isShortcut(event: KeyboardEvent): boolean {
-  return event.ctrlKey && (event.key === 'k' || event.key === 'K');
 }
 
 export function AssistantPanelSlot({ navigate }: { navigate: Navigate }) {
@@ -69,7 +66,7 @@ export function AssistantPanelSlot({ navigate }: { navigate: Navigate }) {
       void loadPanel().then((component) => setPanel(() => component));
     };
     const onKey = (event: KeyboardEvent) => {
-      if (!isShortcut(event)) return;
+      if (!isAssistantShortcut(event)) return;
       event.preventDefault();
       askEarly();
     };

@@ -4,8 +4,8 @@ import { findBridge, type PaintStage } from './nirvaBridge';
 
 let reported = false;
 
-// The second frame callback runs after the frame has been painted.
-function afterNextPaint(then: () => void): void {
+/** Runs `then` once the next frame has been painted: the second frame callback comes after it. */
+export function afterNextPaint(then: () => void): void {
   requestAnimationFrame(() => requestAnimationFrame(then));
 }
 
