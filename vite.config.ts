@@ -127,6 +127,10 @@ export default defineConfig({
     // A lazy chunk fetches what it imports when it loads. The preload links that Vite would
     // add made WebKit fetch the main chunk a second time, and everything is local anyway.
     modulePreload: false,
+    // Arabic text written as escapes: the engine holds a script with any character outside
+    // Latin-1 at two bytes a character, which came to about 0.9 MiB more in the web process
+    // after start-up.
+    rolldownOptions: { output: { charset: 'ascii' } },
   },
   server: { host: '127.0.0.1', port: 1420, strictPort: true },
   preview: { host: '127.0.0.1' },
