@@ -14,17 +14,18 @@ import { showRouteInWindow } from './shell/windowRoute';
 
 const mountPoint = document.getElementById('root');
 if (!mountPoint) throw new Error('mount element "root" is missing');
-const startRoute = initialRoute(window.location.hash);
-// The home is shown from the markup React made of it at build time, and React's own modules
-// (about 230 KB to compile and run) come after that first paint and take it over in place.
-// Any other screen is rendered by React directly.
-const fromMarkup = startRoute === 'home' && homeMarkup !== '';
 
 function loadReact(): Promise<typeof import('./shell/startApp')> {
   return import('./shell/startApp');
 }
 
 void firstScreenFaces.then(() => {
+  // Read once the faces are in: the fragment may have been set while they loaded.
+  const startRoute = initialRoute(window.location.hash);
+  // The home is shown from the markup React made of it at build time, and React's own modules
+  // (about 230 KB to compile and run) come after that first paint and take it over in place.
+  // Any other screen is rendered by React directly.
+  const fromMarkup = startRoute === 'home' && homeMarkup !== '';
   if (!fromMarkup) {
     loadReact().then(
       ({ startApp }) => startApp(mountPoint, startRoute, false, () => {}),
@@ -38,7 +39,11 @@ void firstScreenFaces.then(() => {
   reportFirstPaint();
   afterNextPaint(() => {
     loadReact().then(
-      ({ startApp }) => startApp(mountPoint, startRoute, true, () => earlyInput.release()),
+      ({ startApp }) => {
+        // The fragment may have moved on meanwhile (a link, the address bar, a test driver).
+        const route = initialRoute(window.location.hash);
+        startApp(mountPoint, route, route === 'home', () => earlyInput.release());
+      },
       (error: unknown) => {
         earlyInput.drop();
         console.error('the application failed to load', error);

@@ -277,6 +277,16 @@ describe('the home before React has taken it over', () => {
     expect(errors).toEqual([]);
   });
 
+  it('shows the screen the fragment names by the time React is in', async () => {
+    const { p, release, errors } = await openHeld();
+    await p.evaluate(() => (window.location.hash = 'cv'));
+    release();
+    await toolFrame(p, 'منشئ السيرة الذاتية').waitFor();
+    expect(await locationHash(p)).toBe('#cv');
+    expect(await homeHeading(p).count()).toBe(0);
+    expect(errors).toEqual([]);
+  });
+
   it('is the same elements React then works with, with nothing to mend', async () => {
     const { p, release, errors } = await openHeld();
     await p.evaluate(() => {

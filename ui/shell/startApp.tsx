@@ -29,7 +29,8 @@ export function startApp(
     });
     return;
   }
-  // Rendered at once, not in a later task of React's scheduler, so that the next frame is
-  // the screen's.
+  // Any built markup gives way. Rendered at once, not in a later task of React's scheduler, so
+  // that the next frame is the screen's.
+  mountPoint.replaceChildren();
   flushSync(() => createRoot(mountPoint).render(app));
 }
