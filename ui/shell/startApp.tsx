@@ -24,8 +24,13 @@ export function startApp(
     </WhenCommitted>
   );
   if (overMarkup) {
-    hydrateRoot(mountPoint, app, {
-      onRecoverableError: (error) => console.error('the built home markup did not match', error),
+    // Taken over in this task, like the render below: the route was read from the fragment
+    // just now, and a hydration spread over later tasks would let the fragment change before
+    // the commit writes the home's address over it.
+    flushSync(() => {
+      hydrateRoot(mountPoint, app, {
+        onRecoverableError: (error) => console.error('the built home markup did not match', error),
+      });
     });
     return;
   }
