@@ -8,7 +8,7 @@ import './styles.css';
 import { firstScreenFaces } from './shell/firstScreenFaces';
 import homeMarkup from 'virtual:home-markup';
 import { holdEarlyInput } from './shell/earlyInput';
-import { afterNextPaint, reportFirstPaint } from './shell/firstPaint';
+import { afterNextPaint, reportFirstPaint, reportInteractive } from './shell/firstPaint';
 import { initialRoute } from './shell/navigation';
 import { showRouteInWindow } from './shell/windowRoute';
 
@@ -28,7 +28,7 @@ void firstScreenFaces.then(() => {
   const fromMarkup = startRoute === 'home' && homeMarkup !== '';
   if (!fromMarkup) {
     loadReact().then(
-      ({ startApp }) => startApp(mountPoint, startRoute, false, () => {}),
+      ({ startApp }) => startApp(mountPoint, startRoute, false, reportInteractive),
       (error: unknown) => console.error('the application failed to load', error),
     );
     return;
@@ -42,7 +42,10 @@ void firstScreenFaces.then(() => {
       ({ startApp }) => {
         // The fragment may have moved on meanwhile (a link, the address bar, a test driver).
         const route = initialRoute(window.location.hash);
-        startApp(mountPoint, route, route === 'home', () => earlyInput.release());
+        startApp(mountPoint, route, route === 'home', () => {
+          earlyInput.release();
+          reportInteractive();
+        });
       },
       (error: unknown) => {
         earlyInput.drop();

@@ -143,6 +143,7 @@ async function startOnce(program) {
     await waitFor('painted');
     const cpuAtPaint = cpuOf(child.pid);
     if (program.fonts) await waitFor('fonts painted');
+    if (program.fonts) await waitFor('interactive');
     await sleep(settleMs);
     const page = log.match(/page painted (\d+) ms/);
     return {
@@ -150,6 +151,7 @@ async function startOnce(program) {
       webCpuMs: cpuAtPaint.WebKitWebProces ?? NaN,
       treeCpuMs: Object.values(cpuAtPaint).reduce((sum, ms) => sum + ms, 0),
       fontsMs: stampOf('fonts painted'),
+      interactiveMs: stampOf('interactive'),
       hostStartedMs: stampOf('host started'),
       loadingMs: stampOf('loading'),
       pageMs: page ? Number(page[1]) : NaN,
@@ -197,7 +199,9 @@ for (const program of programs) {
       ? ''
       : `  page's own navigation start → painted: median ${med('pageMs').toFixed(0)} ms\n`);
   const fonts = program.fonts
-    ? `  spawn → painted in its web fonts: ${spread(rows.map((r) => r.fontsMs))} ms\n`
+    ? `  spawn → painted in its web fonts: ${spread(rows.map((r) => r.fontsMs))} ms\n` +
+      `  spawn → interactive (React's handlers attached; input before then is held): ` +
+      `${spread(rows.map((r) => r.interactiveMs))} ms\n`
     : '';
   console.log(
     `\n${program.name}\n${steps}  spawn → painted: ${spread(startup)} ms\n${fonts}` +
@@ -215,6 +219,7 @@ const app = summary.get(programs[0].name);
 const floor = summary.get(programs[1].name);
 const floorDefault = programs[2] && summary.get(programs[2].name);
 const fontsMedian = median(appRows.map((r) => r.fontsMs));
+const interactiveMedian = median(appRows.map((r) => r.interactiveMs));
 const size = (p) => statSync(p).size;
 const executable = size('build/bench/nirva-desktop');
 const extension = size('build/bench/nirva-desktop-extensions/libnirva_file_channel.so');
@@ -223,6 +228,7 @@ console.log(`
 Against the floor with the same acceleration policy (NEVER), ratio of the medians; per pair:
   first paint: ${(app.startup / floor.startup).toFixed(2)} × the floor (target ≤ 1.15); per pair ${spread(paired('startupMs'), 2)}
   paint in the web fonts: ${(fontsMedian / floor.startup).toFixed(2)} × the floor's paint (target ≤ 1.25); per pair ${spread(paired('fontsMs'), 2)}
+  interactive: ${(interactiveMedian / floor.startup).toFixed(2)} × the floor's paint; per pair ${spread(paired('interactiveMs'), 2)}
   PSS: ${mib(app.pss - floor.pss)} MiB above the floor (target ≤ 27 MiB)
 ${floorDefault ? `Against the engine's default floor: painted ${(app.startup / floorDefault.startup).toFixed(2)} ×, PSS ${mib(app.pss - floorDefault.pss)} MiB\n` : ''}Sizes:
   executable (stripped, assets inside): ${(executable / 1048576).toFixed(2)} MiB (${executable} bytes)

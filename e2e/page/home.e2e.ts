@@ -180,7 +180,7 @@ describe('routes and titles', () => {
     ).toBe(1);
   });
 
-  it('tells a desktop host once that the first screen has painted, then painted in its fonts', async () => {
+  it('tells a desktop host once that the first screen has painted, painted in its fonts and answers input', async () => {
     requested = [];
     page = await browser.context.newPage();
     page.on('request', (request) => requested.push(request.url()));
@@ -205,11 +205,14 @@ describe('routes and titles', () => {
       );
     await page.goto(`${site.origin}/`);
     await homeHeading(page).waitFor();
-    await expect.poll(async () => (await paintState()).stages).toEqual(['first', 'fonts']);
+    // The home is painted from its built markup before React's handlers are attached.
+    await expect
+      .poll(async () => (await paintState()).stages)
+      .toEqual(['first', 'fonts', 'interactive']);
     expect((await paintState()).fontsReadyFirst).toBe(true);
     await page.getByRole('button', { name: /استوديو PDF/ }).click();
     await toolFrame(page, 'استوديو PDF').waitFor();
-    expect((await paintState()).stages).toEqual(['first', 'fonts']);
+    expect((await paintState()).stages).toEqual(['first', 'fonts', 'interactive']);
   });
 });
 

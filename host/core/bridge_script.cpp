@@ -98,7 +98,7 @@ std::string_view bridgeScript() {
           ),
     notifyPainted: (stage) => {
       paintedHandler.postMessage({
-        stage: stage === 'fonts' ? 'fonts' : 'first',
+        stage: stage === 'fonts' || stage === 'interactive' ? stage : 'first',
         ms: performance.now(),
       });
     },

@@ -110,14 +110,17 @@ void BridgeChannel::onPainted(WebKitUserContentManager*, WebKitJavascriptResult*
   std::unique_ptr<char, GFreeDeleter> stageText(stageValue && jsc_value_is_string(stageValue.get())
                                                     ? jsc_value_to_string(stageValue.get())
                                                     : nullptr);
-  const bool fonts = stageText && std::string_view(stageText.get()) == "fonts";
+  const std::string_view name = stageText ? std::string_view(stageText.get()) : "";
+  const PaintStage stage = name == "fonts"         ? PaintStage::fonts
+                           : name == "interactive" ? PaintStage::interactive
+                                                   : PaintStage::first;
   // Each stage is reported once per window; later calls (a reload, a second screen) say nothing.
-  bool& seen = fonts ? channel->paintedFonts_ : channel->paintedFirst_;
+  bool& seen = channel->stagesSeen_.at(static_cast<std::size_t>(stage));
   if (seen) return;
   seen = true;
   double ms =
       msValue && jsc_value_is_number(msValue.get()) ? jsc_value_to_double(msValue.get()) : -1;
-  channel->painted_(fonts ? PaintStage::fonts : PaintStage::first, ms);
+  channel->painted_(stage, ms);
 }
 
 }  // namespace nirva::gtk

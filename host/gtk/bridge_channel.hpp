@@ -4,6 +4,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include <array>
 #include <functional>
 
 #include "command_router.hpp"
@@ -11,8 +12,9 @@
 
 namespace nirva::gtk {
 
-// The first frame of the first screen, and the first frame after its web fonts are ready.
-enum class PaintStage { first, fonts };
+// The first frame of the first screen, the first frame after its web fonts are ready, and the
+// moment its handlers are attached (input made before then is held and replayed).
+enum class PaintStage { first, fonts, interactive };
 
 class BridgeChannel {
  public:
@@ -31,8 +33,7 @@ class BridgeChannel {
 
   const CommandRouter& router_;
   PaintedHandler painted_;
-  bool paintedFirst_ = false;
-  bool paintedFonts_ = false;
+  std::array<bool, 3> stagesSeen_{};
   GObjectRef<WebKitUserContentManager> manager_;
   gulong invokeHandlerId_ = 0;
   gulong paintedHandlerId_ = 0;

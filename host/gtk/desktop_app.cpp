@@ -39,7 +39,9 @@ void reportMilestone([[maybe_unused]] const char* what) {
 
 // The page's own time from navigation start to each painted stage comes along.
 void reportPainted(PaintStage stage, [[maybe_unused]] double pageMs) {
-  const char* what = stage == PaintStage::fonts ? "fonts painted" : "painted";
+  const char* what = stage == PaintStage::fonts         ? "fonts painted"
+                     : stage == PaintStage::interactive ? "interactive"
+                                                        : "painted";
 #ifdef NIRVA_REPORT_PAINTED
   std::fprintf(stderr, "nirva-desktop: page %s %.0f ms after its navigation start\n", what, pageMs);
 #endif

@@ -1,5 +1,5 @@
-// Tells the desktop host once that the first screen has painted, and once more when it has
-// painted in its web fonts (start-up measurement).
+// Tells the desktop host once that the first screen has painted, once more when it has painted
+// in its web fonts, and once when it answers input (start-up measurement).
 import { findBridge, type PaintStage } from './nirvaBridge';
 
 let reported = false;
@@ -43,4 +43,12 @@ export function reportFirstPaint(): void {
       void fonts.ready.then(() => afterNextPaint(() => notify('fonts')));
     });
   });
+}
+
+let reportedInteractive = false;
+
+export function reportInteractive(): void {
+  if (reportedInteractive) return;
+  reportedInteractive = true;
+  notify('interactive');
 }

@@ -1,5 +1,8 @@
-/** "first": the first screen has painted; "fonts": it has painted again in its web fonts. */
-export type PaintStage = 'first' | 'fonts';
+/**
+ * "first": the first screen has painted; "fonts": it has painted again in its web fonts;
+ * "interactive": its handlers are attached, so it answers input.
+ */
+export type PaintStage = 'first' | 'fonts' | 'interactive';
 
 // The object the desktop host injects into the page at document start.
 // Its presence is how the front end knows it runs inside the desktop window.
