@@ -86,6 +86,7 @@ function preloadFirstScreenFonts(): Plugin {
 }
 
 const HOME_MARKUP_ID = 'virtual:home-markup';
+const uiRoot = fileURLToPath(new URL('./ui', import.meta.url));
 
 // The home screen rendered by React at build time, so that the entry module can show it
 // before React's own modules have been fetched and run. The development server has none and
@@ -104,8 +105,8 @@ function homeMarkup(): Plugin {
       if (id !== `\0${HOME_MARKUP_ID}`) return undefined;
       if (!building) return 'export default "";';
       const { module } = await runnerImport<typeof import('./ui/shell/homeMarkup')>(
-        fileURLToPath(new URL('./ui/shell/homeMarkup.tsx', import.meta.url)),
-        { configFile: false, root: 'ui', plugins: [react()], logLevel: 'warn' },
+        join(uiRoot, 'shell/homeMarkup.tsx'),
+        { configFile: false, root: uiRoot, plugins: [react()], logLevel: 'warn' },
       );
       return `export default ${JSON.stringify(module.renderHomeMarkup())};`;
     },
