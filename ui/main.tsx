@@ -12,45 +12,50 @@ import { afterNextPaint, reportFirstPaint, reportInteractive } from './shell/fir
 import { initialRoute } from './shell/navigation';
 import { showRouteInWindow } from './shell/windowRoute';
 
-const mountPoint = document.getElementById('root');
-if (!mountPoint) throw new Error('mount element "root" is missing');
-
-function loadReact(): Promise<typeof import('./shell/startApp')> {
-  return import('./shell/startApp');
+function findMountPoint(): HTMLElement {
+  const element = document.getElementById('root');
+  if (!element) throw new Error('mount element "root" is missing');
+  return element;
 }
 
+const mountPoint = findMountPoint();
+
+/** Fetches React's side and shows the screen the fragment names by then. */
+function startReact(overMarkup: boolean, onAttached: () => void, onFailed = () => {}): void {
+  import('./shell/startApp').then(
+    ({ startApp }) => {
+      // Read now: the fragment may have moved on meanwhile (a link, the address bar, a driver).
+      const route = initialRoute(window.location.hash);
+      startApp(mountPoint, route, overMarkup && route === 'home', onAttached);
+    },
+    (error: unknown) => {
+      onFailed();
+      console.error('the application failed to load', error);
+    },
+  );
+}
+
+// The home is shown from the markup React made of it at build time, and React's own modules
+// (about 230 KB to compile and run) come after that first paint and take it over in place.
+// Any other screen is rendered by React directly.
 void firstScreenFaces.then(() => {
   // Read once the faces are in: the fragment may have been set while they loaded.
-  const startRoute = initialRoute(window.location.hash);
-  // The home is shown from the markup React made of it at build time, and React's own modules
-  // (about 230 KB to compile and run) come after that first paint and take it over in place.
-  // Any other screen is rendered by React directly.
-  const fromMarkup = startRoute === 'home' && homeMarkup !== '';
-  if (!fromMarkup) {
-    loadReact().then(
-      ({ startApp }) => startApp(mountPoint, startRoute, false, reportInteractive),
-      (error: unknown) => console.error('the application failed to load', error),
-    );
+  if (initialRoute(window.location.hash) !== 'home' || homeMarkup === '') {
+    startReact(false, reportInteractive);
     return;
   }
   const earlyInput = holdEarlyInput();
   mountPoint.innerHTML = homeMarkup;
-  showRouteInWindow(startRoute);
+  showRouteInWindow('home');
   reportFirstPaint();
-  afterNextPaint(() => {
-    loadReact().then(
-      ({ startApp }) => {
-        // The fragment may have moved on meanwhile (a link, the address bar, a test driver).
-        const route = initialRoute(window.location.hash);
-        startApp(mountPoint, route, route === 'home', () => {
-          earlyInput.release();
-          reportInteractive();
-        });
+  afterNextPaint(() =>
+    startReact(
+      true,
+      () => {
+        earlyInput.release();
+        reportInteractive();
       },
-      (error: unknown) => {
-        earlyInput.drop();
-        console.error('the application failed to load', error);
-      },
-    );
-  });
+      () => earlyInput.drop(),
+    ),
+  );
 });

@@ -142,8 +142,10 @@ async function startOnce(program) {
   try {
     await waitFor('painted');
     const cpuAtPaint = cpuOf(child.pid);
-    if (program.fonts) await waitFor('fonts painted');
-    if (program.fonts) await waitFor('interactive');
+    if (program.fonts) {
+      await waitFor('fonts painted');
+      await waitFor('interactive');
+    }
     await sleep(settleMs);
     const page = log.match(/page painted (\d+) ms/);
     return {

@@ -54,11 +54,16 @@ afterEach(async () => {
   pageHasBridge = false;
 });
 
-async function openAt(fragment: string, viewport = { width: 1180, height: 820 }): Promise<Page> {
+async function openAt(
+  fragment: string,
+  viewport = { width: 1180, height: 820 },
+  beforeLoad: (p: Page) => Promise<void> = async () => {},
+): Promise<Page> {
   requested = [];
   page = await browser.context.newPage();
   page.on('request', (request) => requested.push(request.url()));
   await page.setViewportSize(viewport);
+  await beforeLoad(page);
   await page.goto(`${site.origin}/${fragment}`);
   return page;
 }
@@ -219,22 +224,20 @@ describe('routes and titles', () => {
 describe('the home before React has taken it over', () => {
   // React's modules held back: the home is on screen from its built markup only.
   async function openHeld(): Promise<{ p: Page; release: () => void; errors: string[] }> {
-    requested = [];
-    const p = (page = await browser.context.newPage());
-    p.on('request', (request) => requested.push(request.url()));
     const errors: string[] = [];
-    p.on('console', (message) => {
-      if (message.type() === 'error' && !message.text().startsWith('Failed to load resource'))
-        errors.push(message.text());
-    });
-    p.on('pageerror', (error) => errors.push(error.message));
     let release!: () => void;
     const held = new Promise<void>((resolve) => (release = resolve));
-    await p.route(/\/assets\/startApp-[^/]+\.js$/, async (route) => {
-      await held;
-      await route.continue();
+    const p = await openAt('', undefined, async (fresh) => {
+      fresh.on('console', (message) => {
+        if (message.type() === 'error' && !message.text().startsWith('Failed to load resource'))
+          errors.push(message.text());
+      });
+      fresh.on('pageerror', (error) => errors.push(error.message));
+      await fresh.route(/\/assets\/startApp-[^/]+\.js$/, async (route) => {
+        await held;
+        await route.continue();
+      });
     });
-    await p.goto(`${site.origin}/`);
     await homeHeading(p).waitFor();
     return { p, release, errors };
   }

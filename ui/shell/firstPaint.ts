@@ -45,10 +45,7 @@ export function reportFirstPaint(): void {
   });
 }
 
-let reportedInteractive = false;
-
+/** Called from the commit that attached the screen's handlers, which happens once. */
 export function reportInteractive(): void {
-  if (reportedInteractive) return;
-  reportedInteractive = true;
   notify('interactive');
 }
