@@ -104,8 +104,8 @@ function homeMarkup(): Plugin {
     async load(id) {
       if (id !== `\0${HOME_MARKUP_ID}`) return undefined;
       if (!building) return 'export default "";';
-      const { module } = await runnerImport<typeof import('./ui/shell/homeMarkup')>(
-        join(uiRoot, 'shell/homeMarkup.tsx'),
+      const { module } = await runnerImport<typeof import('./ui/app/homeMarkup')>(
+        join(uiRoot, 'app/homeMarkup.tsx'),
         { configFile: false, root: uiRoot, plugins: [react()], logLevel: 'warn' },
       );
       return `export default ${JSON.stringify(module.renderHomeMarkup())};`;

@@ -5,12 +5,12 @@ import '@fontsource/amiri/400.css';
 import '@fontsource/amiri/700.css';
 import './styles.css';
 // Before anything else: the first screen's fonts load while the rest of the module runs.
-import { firstScreenFaces } from './shell/firstScreenFaces';
+import { firstScreenFaces } from './app/firstScreenFaces';
 import homeMarkup from 'virtual:home-markup';
-import { holdEarlyInput } from './shell/earlyInput';
-import { afterNextPaint, reportFirstPaint, reportInteractive } from './shell/firstPaint';
-import { initialRoute } from './shell/navigation';
-import { showRouteInWindow } from './shell/windowRoute';
+import { holdEarlyInput } from './app/earlyInput';
+import { afterNextPaint, reportFirstPaint, reportInteractive } from './app/firstPaint';
+import { initialRoute } from './app/navigation';
+import { showRouteInWindow } from './app/windowRoute';
 
 function findMountPoint(): HTMLElement {
   const element = document.getElementById('root');
@@ -22,7 +22,7 @@ const mountPoint = findMountPoint();
 
 /** Fetches React's side and shows the screen the fragment names by then. */
 function startReact(overMarkup: boolean, onAttached: () => void, onFailed = () => {}): void {
-  import('./shell/startApp').then(
+  import('./app/startApp').then(
     ({ startApp }) => {
       // Read now: the fragment may have moved on meanwhile (a link, the address bar, a driver).
       const route = initialRoute(window.location.hash);

@@ -3,7 +3,7 @@
 import { it } from 'vitest';
 import { parseIntent } from '../../ui/assistant/engine/intentParser';
 import { parserExamples, rateParser } from '../../ui/assistant/engine/selfEvaluation';
-import { defaultAssistantData } from '../../ui/shell/assistantData';
+import { defaultAssistantData } from '../../ui/assistant/data/assistantData';
 
 function parseAll(): number {
   let calls = 0;

@@ -5,7 +5,7 @@
 import { it } from 'vitest';
 import { parserExamples } from '../../ui/assistant/engine/selfEvaluation';
 import { createAssistantRuntime } from '../../ui/assistant/runtime/runtime';
-import { defaultAssistantData } from '../../ui/shell/assistantData';
+import { defaultAssistantData } from '../../ui/assistant/data/assistantData';
 
 const cannedReplies: [string, unknown][] = [
   ['/v1/search', { results: [{ name: 'الرياض', latitude: 24.68773, longitude: 46.72185 }] }],

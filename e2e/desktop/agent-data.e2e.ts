@@ -12,8 +12,8 @@ import {
   saveAssistantData,
   serializeAssistantData,
   type AssistantData,
-} from '../../ui/shell/assistantData';
-import type { NirvaBridge } from '../../ui/shell/nirvaBridge';
+} from '../../ui/assistant/data/assistantData';
+import type { NirvaBridge } from '../../ui/platform/nirvaBridge';
 import { startDesktop, type Desktop } from './harness';
 
 let desktop: Desktop;

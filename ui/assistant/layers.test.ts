@@ -56,13 +56,13 @@ describe('assistant folders', () => {
     expect(upward).toEqual([]);
   });
 
-  it('leaves the panel to the shell: nothing else outside the assistant imports it', () => {
+  it('leaves the panel to the app: nothing else outside the assistant imports it', () => {
     const uiRoot = resolve(ROOT, '..');
     const panel = join(ROOT, 'panel');
-    const shell = join(uiRoot, 'shell');
+    const app = join(uiRoot, 'app');
     const reaching: string[] = [];
     for (const file of sourceFiles(uiRoot)) {
-      if (file.startsWith(ROOT + '/') || file.startsWith(shell + '/')) continue;
+      if (file.startsWith(ROOT + '/') || file.startsWith(app + '/')) continue;
       for (const spec of relativeImports(readFileSync(file, 'utf8'))) {
         const target = resolve(dirname(file), spec);
         if (target === panel || target.startsWith(panel + '/')) {

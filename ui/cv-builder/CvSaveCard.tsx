@@ -1,7 +1,7 @@
 // Printing to PDF, the backup file, importing a backup, clearing the CV, and the message line.
 import { FileDown, FileUp, Printer } from 'lucide-react';
 import { useRef, type ChangeEvent } from 'react';
-import { askConfirmation, isDesktop } from '../shell/bridge';
+import { askConfirmation, isDesktop } from '../platform/bridge';
 import { ToolCard } from '../tools-common/ToolCard';
 import { styleRoles } from '../tools-common/styleRoles';
 import {

@@ -1,5 +1,5 @@
 // The CV backup file on disk: saved as indented JSON, picked on the desktop for import.
-import { pickFiles } from '../shell/bridge';
+import { pickFiles } from '../platform/bridge';
 import { saveOrDownload } from '../tools-common/fileOutput';
 import { todayIso } from '../tools-common/todayIso';
 import { recordFromBackupBytes, type ImportOutcome } from './backupReading';

@@ -1,6 +1,6 @@
 // Printing the CV: the print dialog of the view, with the document titled after the person so
 // that the dialog proposes "<name> - CV" for the PDF.
-import { isDesktop } from '../shell/bridge';
+import { isDesktop } from '../platform/bridge';
 import type { CvRecord } from './cvRecord';
 
 export const NAME_FIRST = 'اكتب اسمك أولًا ثم احفظ السيرة.';
@@ -12,7 +12,7 @@ export function printTitle(name: string): string {
 
 async function openPrintDialog(): Promise<void> {
   if (isDesktop()) {
-    const services = await import('../shell/shellServices');
+    const services = await import('../platform/shellServices');
     await services.printPage();
   } else {
     window.print();

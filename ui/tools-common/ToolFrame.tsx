@@ -1,6 +1,6 @@
 import { ArrowRight, ShieldCheck } from 'lucide-react';
 import type { ReactNode } from 'react';
-import { useGoHome } from '../shell/navigationContext';
+import { useGoHome } from './navigationContext';
 import { styleRoles } from './styleRoles';
 
 interface ToolFrameProps {

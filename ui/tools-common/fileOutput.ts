@@ -1,6 +1,6 @@
 // Handing a finished file to the user: the save dialog on the desktop, a download link,
 // or the system share sheet in a plain page.
-import { isDesktop, saveFile } from '../shell/bridge';
+import { isDesktop, saveFile } from '../platform/bridge';
 
 const DOWNLOAD_URL_LIFETIME_MS = 30_000;
 

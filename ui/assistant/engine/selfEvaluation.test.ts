@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { AssistantData } from '../../shell/assistantData';
+import type { AssistantData } from '../data/assistantData';
 import {
   EVALUATION_KEY,
   examplePasses,

@@ -1,6 +1,6 @@
 // The parser's self-check: runs every built-in example, stores the score in
 // the assistant data under "evaluation" and answers with the accuracy.
-import type { AssistantData } from '../../shell/assistantData';
+import type { AssistantData } from '../data/assistantData';
 import { parseIntent } from './intentParser';
 import { parserExamples, type ParserExample } from './parserExamples';
 

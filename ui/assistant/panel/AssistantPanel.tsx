@@ -10,8 +10,8 @@ import {
   type FormEvent,
   type RefObject,
 } from 'react';
-import type { AssistantMode } from '../../shell/assistantData';
-import type { Navigate } from '../../shell/navigation';
+import type { AssistantMode } from '../data/assistantData';
+import type { Navigate } from '../../tools-common/navigationContext';
 import { webLinkKeys } from '../runtime/links';
 import { trapTab } from './focusTrap';
 import { createPanelController, type PanelController } from './panelController';

@@ -7,8 +7,8 @@ import {
   defaultAssistantData,
   serializeAssistantData,
   type AssistantData,
-} from '../../shell/assistantData';
-import { settle } from '../../shell/testBridge';
+} from '../data/assistantData';
+import { settle } from '../../platform/testBridge';
 import type { LocalModel } from '../runtime/connectors';
 import { json, routes, serversClosedAfterEachTest } from '../runtime/testing/testServer';
 import { createPanelController, type PanelController } from './panelController';

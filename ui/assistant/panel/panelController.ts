@@ -6,8 +6,8 @@ import {
   effectiveMode,
   type AssistantData,
   type AssistantMode,
-} from '../../shell/assistantData';
-import type { Navigate } from '../../shell/navigation';
+} from '../data/assistantData';
+import type { Navigate } from '../../tools-common/navigationContext';
 import { generateLocal, localAnswerLabel, type LocalModel } from '../runtime/connectors';
 import { webLinksFor, type WebLinkKey } from '../runtime/links';
 import type { AssistantRuntime, StepResult } from '../runtime/runtime';

@@ -5,8 +5,8 @@ import {
   loadAssistantData,
   saveAssistantData,
   type AssistantData,
-} from '../../shell/assistantData';
-import { isDesktop, pickFiles, saveFile } from '../../shell/bridge';
+} from '../data/assistantData';
+import { isDesktop, pickFiles, saveFile } from '../../platform/bridge';
 import { downloadBlob } from '../../tools-common/fileOutput';
 import { discoverModels, type LocalModel } from '../runtime/connectors';
 import { downloadAddressLifetimeMs } from './panelRules';
@@ -37,7 +37,7 @@ export interface PanelHost {
 }
 
 function shellServices() {
-  return import('../../shell/shellServices');
+  return import('../../platform/shellServices');
 }
 
 export const pageHost: PanelHost = {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { defaultAssistantData } from '../../shell/assistantData';
+import { defaultAssistantData } from '../data/assistantData';
 import type { LocalModel } from '../runtime/connectors';
 import {
   consentGranted,

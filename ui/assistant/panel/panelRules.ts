@@ -1,7 +1,7 @@
 // The panel's decisions that need neither React nor the host: which model is
 // selected, what the status and mode lines say, when a question needs the
 // dialog, which reminders are due, and where Tab moves focus.
-import type { AssistantData, AssistantMode } from '../../shell/assistantData';
+import type { AssistantData, AssistantMode } from '../data/assistantData';
 import type { LocalModel } from '../runtime/connectors';
 import type { StepResult } from '../runtime/runtime';
 import type { StoreItem } from '../runtime/store';

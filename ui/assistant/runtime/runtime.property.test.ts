@@ -1,7 +1,7 @@
 import fc from 'fast-check';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import * as engineMessages from '../engine/messages';
-import type { AssistantMode } from '../../shell/assistantData';
+import type { AssistantMode } from '../data/assistantData';
 import { connectorMessages, type LocalModelKind } from './connectors';
 import { toolRegistry } from '../tools/registry';
 import { runtimeMessages } from './runtime';

@@ -2,7 +2,7 @@
 // its confirmations, the tool executor, and the model fallback by mode.
 // The host is reached only through the callbacks the runtime is given.
 import { buildSettings } from '../../config/buildSettings';
-import type { AssistantData, AssistantMode } from '../../shell/assistantData';
+import type { AssistantData, AssistantMode } from '../data/assistantData';
 import { runCalculator, type CalcResult } from '../engine/calculator';
 import { planRequest } from '../engine/planner';
 import { parseReminderTime } from '../engine/reminderTime';

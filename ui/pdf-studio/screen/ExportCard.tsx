@@ -3,8 +3,8 @@
 import { Download, Share2 } from 'lucide-react';
 import { ToolCard } from '../../tools-common/ToolCard';
 import { styleRoles } from '../../tools-common/styleRoles';
-import { formatSize } from '../formatSize';
-import type { ExportResult } from '../types';
+import { formatSize } from '../model/formatSize';
+import type { ExportResult } from '../model/types';
 
 interface ExportCardProps {
   desktop: boolean;

@@ -4,7 +4,7 @@ import { FilePlus2 } from 'lucide-react';
 import { useRef, type ChangeEvent, type Ref } from 'react';
 import { ToolCard } from '../../tools-common/ToolCard';
 import { styleRoles } from '../../tools-common/styleRoles';
-import type { IntakeProgress } from '../studioState';
+import type { IntakeProgress } from '../model/studioState';
 
 interface IntakeCardProps {
   desktop: boolean;

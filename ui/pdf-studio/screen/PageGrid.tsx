@@ -9,7 +9,7 @@ import {
   useState,
   type RefObject,
 } from 'react';
-import type { PdfPageItem } from '../types';
+import type { PdfPageItem } from '../model/types';
 import { PageButton } from './PageButton';
 
 type Control = 'up' | 'down' | 'rotate' | 'delete';

@@ -2,7 +2,7 @@ import { loadImage } from '../../tools-common/loadImage';
 import { RangeField } from '../../tools-common/RangeField';
 import { styleRoles } from '../../tools-common/styleRoles';
 import { ToolCard } from '../../tools-common/ToolCard';
-import type { Overlay, PdfPageItem } from '../types';
+import type { Overlay, PdfPageItem } from '../model/types';
 import {
   canAddSignature,
   canAddStamp,

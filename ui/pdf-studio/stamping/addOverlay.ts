@@ -1,5 +1,5 @@
 // Turns the card's choices into one mark for the target page.
-import type { Overlay } from '../types';
+import type { Overlay } from '../model/types';
 import type { StampingChoices } from './stampingChoices';
 
 export type MarkKind = 'signature' | 'text';

@@ -1,5 +1,5 @@
 // The places a mark can go, in the order the card offers them.
-import type { AnchorId } from '../types';
+import type { AnchorId } from '../model/types';
 
 export const ANCHORS: readonly { id: AnchorId; label: string }[] = [
   { id: 'bl', label: 'أسفل يسار' },

@@ -1,5 +1,5 @@
 // The stamping choices the studio screen holds while it is shown; starting over keeps them.
-import type { AnchorId } from '../types';
+import type { AnchorId } from '../model/types';
 
 export interface StampingChoices {
   /** The trimmed signature as a PNG data URL, or null before the first stroke / after wiping. */

@@ -1,5 +1,5 @@
 // A runtime wired to recording host callbacks and to the test's own servers.
-import type { AssistantData, AssistantMode } from '../../../shell/assistantData';
+import type { AssistantData, AssistantMode } from '../../data/assistantData';
 import type { FetchLike, LocalModel, LocalModelKind } from '../connectors';
 import { createAssistantRuntime, type RuntimeConfig } from '../runtime';
 

@@ -1,6 +1,7 @@
 import { FileUser, Files, ShieldCheck, WifiOff, type LucideIcon } from 'lucide-react';
-import { HOME_TOOLS, type ToolId } from './homeTools';
-import { PRODUCT_TITLE, type Navigate } from './navigation';
+import { HOME_TOOLS, type ToolId } from '../config/homeTools';
+import { PRODUCT_TITLE } from '../config/product';
+import type { Navigate } from './navigation';
 
 const TOOL_ICONS: Record<ToolId, LucideIcon> = { pdf: Files, cv: FileUser };
 

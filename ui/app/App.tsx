@@ -3,7 +3,7 @@ import { AssistantPanelSlot } from './AssistantPanelSlot';
 import { reportFirstPaint } from './firstPaint';
 import { HomeScreen } from './HomeScreen';
 import { createNavigate, type Route } from './navigation';
-import { NavigationProvider, type ShellNavigation } from './navigationContext';
+import { NavigationProvider, type ShellNavigation } from '../tools-common/navigationContext';
 import { ToolScreen } from './ToolScreen';
 import { showRouteInWindow } from './windowRoute';
 

@@ -1,5 +1,5 @@
 // Page arithmetic of the export: angles, the visible page, mark placement and image pages.
-import type { AnchorId } from './types';
+import type { AnchorId } from '../model/types';
 
 export interface Box {
   x: number;

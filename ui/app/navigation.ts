@@ -1,9 +1,9 @@
 // Which screen is shown, and how the location fragment and title follow it.
-import { HOME_TOOLS, type ToolId } from './homeTools';
+import { HOME_TOOLS } from '../config/homeTools';
+import { PRODUCT_TITLE } from '../config/product';
+import type { Navigate, Route } from '../tools-common/navigationContext';
 
-export type Route = 'home' | ToolId;
-
-export const PRODUCT_TITLE = 'نيرفا للكمبيوتر';
+export type { Navigate, Route } from '../tools-common/navigationContext';
 export const REQUESTED_ACTION_KEY = 'pdf-requested-action';
 
 export function isRoute(value: unknown): value is Route {
@@ -30,8 +30,6 @@ export function addressFor(route: Route, pathname: string, search: string): stri
   const fragment = fragmentFor(route);
   return `${pathname}${search}${fragment ? `#${fragment}` : ''}`;
 }
-
-export type Navigate = (route: Route, action?: string) => void;
 
 /**
  * Builds `navigate`: records a non-empty action under the session key, then shows

@@ -1,9 +1,9 @@
 // Reads chosen files into sources and page items. The screen applies the result in one
 // step, so the list changes once per intake, not once per file.
-import { newItemId } from './ids';
+import { newItemId } from '../model/ids';
 import { intakeKind, notPdfOrImageMessage, readingStatus, unreadableMessage } from './intakeRules';
-import type { PagesProgress } from './loadPdfPages';
-import type { PdfPageItem, PdfSource } from './types';
+import type { PagesProgress } from '../pdf/loadPdfPages';
+import type { PdfPageItem, PdfSource } from '../model/types';
 
 export interface IntakeFile {
   name: string;

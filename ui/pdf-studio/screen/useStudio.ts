@@ -1,18 +1,18 @@
 // The studio's state with the work behind it: reading chosen files, building and saving the
 // document, and giving image addresses back when they are no longer shown.
 import { useCallback, useEffect, useMemo, useReducer, useRef } from 'react';
-import { pickFiles, type PickedFile } from '../shell/bridge';
-import { loadImage } from '../tools-common/loadImage';
-import { saveOrDownload, shareFile } from '../tools-common/fileOutput';
-import { todayIso } from '../tools-common/todayIso';
-import { exportFileName } from './fileNames';
-import { readFiles, type IntakeFile } from './intake';
-import { PICKER_FAILED_MESSAGE } from './intakeRules';
-import { loadPdfPages } from './loadPdfPages';
-import { pdfWorker, releasePdfWorker } from './pdfEngine';
-import { pagesToExport } from './pageList';
-import { EMPTY_STUDIO, studioReducer, type StudioState } from './studioState';
-import type { ExportResult, Overlay } from './types';
+import { pickFiles, type PickedFile } from '../../platform/bridge';
+import { loadImage } from '../../tools-common/loadImage';
+import { saveOrDownload, shareFile } from '../../tools-common/fileOutput';
+import { todayIso } from '../../tools-common/todayIso';
+import { exportFileName } from '../model/fileNames';
+import { readFiles, type IntakeFile } from '../intake/intake';
+import { PICKER_FAILED_MESSAGE } from '../intake/intakeRules';
+import { loadPdfPages } from '../pdf/loadPdfPages';
+import { pdfWorker, releasePdfWorker } from '../pdf/pdfEngine';
+import { pagesToExport } from '../model/pageList';
+import { EMPTY_STUDIO, studioReducer, type StudioState } from '../model/studioState';
+import type { ExportResult, Overlay } from '../model/types';
 
 const WARM_UP_DELAY_MS = 300;
 
@@ -139,7 +139,7 @@ export function useStudio(): Studio {
       try {
         let result: ExportResult;
         try {
-          const { buildPdf } = await import('./buildPdf');
+          const { buildPdf } = await import('../pdf/buildPdf');
           const bytes = await buildPdf(pages, sources, { pageNumbers });
           result = {
             content: { bytes, type: 'application/pdf' },

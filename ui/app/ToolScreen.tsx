@@ -1,11 +1,11 @@
 import { Component, lazy, Suspense, useState, type ComponentType, type ReactNode } from 'react';
-import type { ToolId } from './homeTools';
+import type { ToolId } from '../config/homeTools';
 
 type ScreenModule = Promise<{ default: ComponentType }>;
 
 const LOADERS: Record<ToolId, () => ScreenModule> = {
   pdf: () =>
-    import('../pdf-studio/PdfStudioApp').then((module) => ({ default: module.PdfStudioApp })),
+    import('../pdf-studio/screen/PdfStudioApp').then((module) => ({ default: module.PdfStudioApp })),
   cv: () =>
     import('../cv-builder/CvBuilderApp').then((module) => ({ default: module.CvBuilderApp })),
 };

@@ -1,6 +1,6 @@
 // The assistant's one persistent record: its reading rules and the save queue.
 // On the desktop it lives in the host's data file, in a plain page in local storage.
-import { findBridge } from './nirvaBridge';
+import { findBridge } from '../../platform/nirvaBridge';
 
 export type AssistantMode = 'local' | 'fallback' | 'cloud';
 
@@ -79,7 +79,7 @@ export function serializeAssistantData(data: AssistantData): string {
 }
 
 async function invokeHost(command: string, args?: Record<string, unknown>): Promise<unknown> {
-  const { invokeCommand } = await import('./shellServices');
+  const { invokeCommand } = await import('../../platform/shellServices');
   return invokeCommand(command, args);
 }
 

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { EXPORT_FAILED_MESSAGE, SAVE_FAILED_MESSAGE } from './intakeRules';
+import { EXPORT_FAILED_MESSAGE, SAVE_FAILED_MESSAGE } from '../intake/intakeRules';
 import {
   countLine,
   EMPTY_STUDIO,

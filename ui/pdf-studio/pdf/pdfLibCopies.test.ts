@@ -1,7 +1,7 @@
 // The lighter stream handling must write exactly what pdf-lib's own copies write.
 import { PDFDocument } from 'pdf-lib';
 import { afterAll, beforeAll, expect, it, vi } from 'vitest';
-import { makeJpeg, makePdf, textPages } from '../../e2e/pdf-tools/fixtures';
+import { makeJpeg, makePdf, textPages } from '../../../e2e/pdf-tools/fixtures';
 import { avoidStreamCopies } from './pdfLibCopies';
 
 let sources: Uint8Array[];

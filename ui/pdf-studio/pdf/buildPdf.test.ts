@@ -1,7 +1,7 @@
 // The written document, read back with qpdf and poppler rather than with pdf-lib.
 import { PDFDocument } from 'pdf-lib';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
-import { makeJpeg, makePdf, makePng, pngDataUrl, textPages } from '../../e2e/pdf-tools/fixtures';
+import { makeJpeg, makePdf, makePng, pngDataUrl, textPages } from '../../../e2e/pdf-tools/fixtures';
 import {
   contentStreams,
   imageList,
@@ -12,9 +12,9 @@ import {
   qpdfCheck,
   renderPageGray,
   words,
-} from '../../e2e/pdf-tools/readBack';
+} from '../../../e2e/pdf-tools/readBack';
 import { buildPdf, runOfPages } from './buildPdf';
-import type { AnchorId, Overlay, PdfPageItem, PdfSource } from './types';
+import type { AnchorId, Overlay, PdfPageItem, PdfSource } from '../model/types';
 
 let sources: Map<string, PdfSource>;
 let keyCounter = 0;

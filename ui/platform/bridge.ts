@@ -1,6 +1,6 @@
 // The screens' only way to the desktop host. Each helper checks for the host's
 // bridge first; the shell services are fetched the first time one is needed.
-import { PRODUCT_TITLE } from './navigation';
+import { PRODUCT_TITLE } from '../config/product';
 import { findBridge } from './nirvaBridge';
 import type { DialogFilter } from './shellServices';
 

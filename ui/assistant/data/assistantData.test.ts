@@ -14,7 +14,7 @@ import {
   memoryStorage,
   settle,
   type Deferred,
-} from './testBridge';
+} from '../../platform/testBridge';
 
 afterEach(() => {
   vi.unstubAllGlobals();

@@ -16,9 +16,9 @@ import {
   visualToPage,
   type QuarterAngle,
 } from './geometry';
-import { sniffImageFormat } from './intakeRules';
+import { sniffImageFormat } from '../intake/intakeRules';
 import { avoidStreamCopies } from './pdfLibCopies';
-import type { Overlay, PdfPageItem, PdfSource } from './types';
+import type { Overlay, PdfPageItem, PdfSource } from '../model/types';
 
 export interface BuildOptions {
   pageNumbers: boolean;

@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { exportFileName } from './fileNames';
 import { formatSize } from './formatSize';
 import { newItemId } from './ids';
-import { intakeKind, sniffImageFormat } from './intakeRules';
+import { intakeKind, sniffImageFormat } from '../intake/intakeRules';
 
 describe('formatSize', () => {
   it.each([
@@ -24,7 +24,7 @@ describe('export file names', () => {
   it('use the UTC date, even when the local day has moved on', async () => {
     vi.useFakeTimers();
     vi.setSystemTime(new Date('2025-03-07T23:30:00Z'));
-    const { todayIso } = await import('../tools-common/todayIso');
+    const { todayIso } = await import('../../tools-common/todayIso');
     expect(exportFileName(false, todayIso())).toBe('nirva-document-2025-03-07.pdf');
     expect(exportFileName(true, todayIso())).toBe('nirva-pages-2025-03-07.pdf');
   });

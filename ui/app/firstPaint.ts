@@ -1,6 +1,6 @@
 // Tells the desktop host once that the first screen has painted, once more when it has painted
 // in its web fonts, and once when it answers input (start-up measurement).
-import { findBridge, type PaintStage } from './nirvaBridge';
+import { findBridge, type PaintStage } from '../platform/nirvaBridge';
 
 let reported = false;
 

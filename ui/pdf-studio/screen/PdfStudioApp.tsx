@@ -1,15 +1,15 @@
 // The PDF studio: files in, pages arranged and marked, one new PDF out.
 import { useEffect, useMemo, useRef, useState } from 'react';
-import { isDesktop } from '../shell/bridge';
-import { canShareFiles } from '../tools-common/fileOutput';
-import { ToolFrame } from '../tools-common/ToolFrame';
-import { selectedCount, targetIndex } from './pageList';
-import { ExportCard } from './screen/ExportCard';
-import { IntakeCard } from './screen/IntakeCard';
-import { PageGrid, type PageOperations } from './screen/PageGrid';
-import { StampingCard } from './stamping/StampingCard';
-import { INITIAL_STAMPING, type StampingChoices } from './stamping/stampingChoices';
-import { countLine } from './studioState';
+import { isDesktop } from '../../platform/bridge';
+import { canShareFiles } from '../../tools-common/fileOutput';
+import { ToolFrame } from '../../tools-common/ToolFrame';
+import { selectedCount, targetIndex } from '../model/pageList';
+import { ExportCard } from './ExportCard';
+import { IntakeCard } from './IntakeCard';
+import { PageGrid, type PageOperations } from './PageGrid';
+import { StampingCard } from '../stamping/StampingCard';
+import { INITIAL_STAMPING, type StampingChoices } from '../stamping/stampingChoices';
+import { countLine } from '../model/studioState';
 import { fromBrowserFile, useStudio } from './useStudio';
 
 export function PdfStudioApp() {

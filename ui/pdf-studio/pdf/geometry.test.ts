@@ -8,7 +8,7 @@ import {
   type Box,
   type QuarterAngle,
 } from './geometry';
-import type { AnchorId } from './types';
+import type { AnchorId } from '../model/types';
 
 const ANGLES: QuarterAngle[] = [0, 90, 180, 270];
 const ANCHORS: AnchorId[] = ['bl', 'bc', 'br', 'tl', 'tr', 'c'];
