@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "model_requests.hpp"
 #include "result.hpp"
 
 namespace nirva {
@@ -59,6 +60,11 @@ class ShellPlatform {
   // at that path. `done` gets an error text when the file could not be written.
   virtual void printPage(const std::optional<std::string>& toFile,
                          std::function<void(std::optional<std::string> error)> done) = 0;
+
+  // Sends a checked request to a local model server without following redirects; `done` gets
+  // the reply, or a failure text that begins with one of the kModel... prefixes.
+  virtual void sendModelRequest(const ModelRequest& request,
+                                std::function<void(Result<ModelReply>)> done) = 0;
 
   // Gives the page's file channel an open descriptor (always taken over, closed on failure)
   // and answers the one-time token under which the page reaches it.

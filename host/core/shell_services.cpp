@@ -112,6 +112,7 @@ void ShellServices::registerInto(CommandRouter& router) {
   });
   router.add("notification_send", bind("notification_send", &ShellServices::sendNotification));
   router.add("opener_open_url", bind("opener_open_url", &ShellServices::openUrl));
+  router.add("model_request", bind("model_request", &ShellServices::modelRequest));
   router.add("print", [this](const json&, Respond respond) {
     std::optional<std::string> toFile;
     if (!presets_->print.empty()) {
@@ -248,6 +249,16 @@ void ShellServices::openUrl(const json& args, Respond respond) {
   if (!isOpenableUrl(url)) return respond(Reply::fail(urlRefusedMessage(url)));
   auto error = platform_.openInBrowser(url);
   respond(error ? Reply::fail(*error) : Reply::ok());
+}
+
+// Only the three loopback model servers; the reply's status and body go back as they came.
+void ShellServices::modelRequest(const json& args, Respond respond) {
+  auto request = modelRequestFrom(args);
+  if (!request.ok()) return respond(Reply::fail(request.failure().message));
+  platform_.sendModelRequest(request.value(), [respond](Result<ModelReply> reply) {
+    respond(reply.ok() ? Reply::ok(modelReplyValue(reply.value()))
+                       : Reply::fail(reply.failure().message));
+  });
 }
 
 // {"open": [paths] | null} or {"save": path | null} or {"message": label}: the next dialog of

@@ -36,6 +36,7 @@ class ShellServices {
   void endReplacement(const nlohmann::json& args, Respond respond, bool commit);
   void sendNotification(const nlohmann::json& args, Respond respond);
   void openUrl(const nlohmann::json& args, Respond respond);
+  void modelRequest(const nlohmann::json& args, Respond respond);
   void presetDialog(const nlohmann::json& args, Respond respond);
   void presetPrint(const nlohmann::json& args, Respond respond);
 

@@ -204,6 +204,11 @@ void GtkPlatform::printPage(const std::optional<std::string>& toFile,
       +[](gpointer data) { std::unique_ptr<Job>(static_cast<Job*>(data)); });
 }
 
+void GtkPlatform::sendModelRequest(const ModelRequest& request,
+                                   std::function<void(Result<ModelReply>)> done) {
+  models_.send(request, std::move(done));
+}
+
 Result<std::string> GtkPlatform::handOverFile(int fd) {
   // Unguessable, so that nothing but the call that asked for it can use the descriptor.
   std::random_device random;

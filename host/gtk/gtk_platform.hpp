@@ -4,6 +4,7 @@
 
 #include <webkit2/webkit2.h>
 
+#include "model_http.hpp"
 #include "shell_platform.hpp"
 
 namespace nirva::gtk {
@@ -24,9 +25,12 @@ class GtkPlatform final : public ShellPlatform {
   std::optional<std::string> openInBrowser(const std::string& url) override;
   void printPage(const std::optional<std::string>& toFile,
                  std::function<void(std::optional<std::string>)> done) override;
+  void sendModelRequest(const ModelRequest& request,
+                        std::function<void(Result<ModelReply>)> done) override;
   Result<std::string> handOverFile(int fd) override;
 
  private:
+  ModelHttpClient models_;
   GtkWindow* window_;
   WebKitWebView* view_;
 };

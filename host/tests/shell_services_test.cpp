@@ -52,6 +52,13 @@ class FakePlatform final : public ShellPlatform {
     printedTo.push_back(toFile);
     done(printError);
   }
+  void sendModelRequest(const ModelRequest& request,
+                        std::function<void(Result<ModelReply>)> done) override {
+    modelRequests.push_back(request);
+    done(modelAnswer);
+  }
+  std::vector<ModelRequest> modelRequests;
+  Result<ModelReply> modelAnswer = ModelReply{200, "{}"};
   Result<std::string> handOverFile(int fd) override {
     handedOver.push_back(fd);
     return std::string("token-") + std::to_string(handedOver.size());
@@ -161,6 +168,12 @@ TEST_F(ShellServicesTest, MalformedArgumentsAreRefusedBeforeAnyDialog) {
       {"fs_close", {{"handle", "one"}}},
       {"opener_open_url", json::object()},
       {"notification_send", {{"body", "x"}}},
+      {"model_request", json::object()},
+      {"model_request", {{"url", "http://127.0.0.1:11434/api/tags"}, {"method", "PUT"}}},
+      {"model_request", {{"url", "http://127.0.0.1:11434/api/tags"}, {"body", "{}"}}},
+      {"model_request", {{"url", "http://127.0.0.1:11434/api/tags"}, {"timeoutMs", 45'001}}},
+      {"model_request", {{"url", "http://127.0.0.1:11434/api/tags"}, {"timeoutMs", 0}}},
+      {"model_request", {{"url", "http://127.0.0.1:11434/api/tags"}, {"timeoutMs", "5"}}},
   };
   for (const auto& [name, args] : cases) {
     Reply r = call(name, args);
@@ -177,6 +190,40 @@ TEST_F(ShellServicesTest, OpenerChecksTheAllowListBeforeTheBrowser) {
   EXPECT_TRUE(platform.opened.empty());
   EXPECT_FALSE(call("opener_open_url", {{"url", "https://nirva.example/news"}}).failed());
   EXPECT_EQ(platform.opened, std::vector<std::string>{"https://nirva.example/news"});
+}
+
+TEST_F(ShellServicesTest, ModelRequestsReachOnlyTheThreeLoopbackServers) {
+  const char* refused[] = {
+      "http://127.0.0.1:11434",           "http://127.0.0.1:11434/api/tags?x=1",
+      "http://127.0.0.1:9999/api/tags",   "http://localhost:11434/api/tags",
+      "https://127.0.0.1:11434/api/tags", "http://127.0.0.1:11434@evil.example/api/tags",
+      "http://127.0.0.1:80801/api/tags",  "http://127.0.0.1:1234/../v1/models",
+      "http://127.0.0.1:1234/v1/%2e%2e/x"};
+  for (const char* url : refused) {
+    Reply r = call("model_request", {{"url", url}});
+    ASSERT_TRUE(r.failed()) << url;
+    EXPECT_EQ(*r.error, std::string("address not allowed: ") + url);
+  }
+  EXPECT_TRUE(platform.modelRequests.empty());
+
+  Reply tags = call("model_request", {{"url", "http://127.0.0.1:11434/api/tags"}});
+  EXPECT_EQ(tags.value, json({{"status", 200}, {"body", "{}"}}));
+  ASSERT_EQ(platform.modelRequests.size(), 1u);
+  EXPECT_EQ(platform.modelRequests[0].method, "GET");
+  EXPECT_EQ(platform.modelRequests[0].timeout, std::chrono::milliseconds(45'000));
+
+  platform.modelAnswer = ModelReply{503, "busy \xff"};
+  Reply chat = call("model_request", {{"url", "http://127.0.0.1:1234/v1/chat/completions"},
+                                      {"method", "POST"},
+                                      {"body", R"({"model":"m"})"},
+                                      {"timeoutMs", 1600}});
+  EXPECT_EQ(chat.value, json({{"status", 503}, {"body", "busy \xEF\xBF\xBD"}}));
+  EXPECT_EQ(platform.modelRequests[1].body, std::optional<std::string>(R"({"model":"m"})"));
+  EXPECT_EQ(platform.modelRequests[1].timeout, std::chrono::milliseconds(1600));
+
+  platform.modelAnswer = Failure{"timed out: no answer"};
+  EXPECT_EQ(*call("model_request", {{"url", "http://127.0.0.1:8080/v1/models"}}).error,
+            "timed out: no answer");
 }
 
 TEST_F(ShellServicesTest, FileOperationsOutsideTheChosenPathsNameThePath) {

@@ -49,6 +49,7 @@ function recordingHost(options: {
       recorder.saved.push(serializeAssistantData(data));
     },
     discover: async () => options.models ?? [],
+    fetcher: () => undefined,
     openSystem: async (target) => void recorder.opened.push(`system:${target}`),
     pickTextFile: async () => options.picked,
     saveNewFile: async (bytes, fileName) => {

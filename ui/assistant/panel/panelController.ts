@@ -153,6 +153,7 @@ export function createPanelController(options: PanelControllerOptions): PanelCon
         navigate: (screen, action) => navigate(screen, action),
         notify: announceReminder,
         external: (address) => host.openExternal(address),
+        fetcher: host.fetcher(),
       },
       () => model,
       runtimeConfig,
@@ -310,7 +311,7 @@ export function createPanelController(options: PanelControllerOptions): PanelCon
       `${panelTexts.summaryPrompt}\n${text}`,
       memories,
       false,
-      undefined,
+      host.fetcher(),
       runtimeConfig.connectors ?? defaultRuntimeConfig.connectors,
     );
     return { text: answer, label: localAnswerLabel };

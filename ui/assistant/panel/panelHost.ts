@@ -8,7 +8,13 @@ import {
 } from '../data/assistantData';
 import { isDesktop, pickFiles, saveFile } from '../../platform/bridge';
 import { downloadBlob } from '../../tools-common/fileOutput';
-import { discoverModels, type LocalModel } from '../runtime/connectors';
+import {
+  discoverModels,
+  localServers,
+  type FetchLike,
+  type LocalModel,
+} from '../runtime/connectors';
+import { hostModelFetch } from '../runtime/hostModelFetch';
 import { downloadAddressLifetimeMs } from './panelRules';
 
 export interface PickedText {
@@ -21,6 +27,8 @@ export interface PanelHost {
   load(): Promise<AssistantData>;
   save(data: AssistantData): Promise<void>;
   discover(): Promise<LocalModel[]>;
+  /** The fetch for the assistant's requests; undefined means the page's own. */
+  fetcher(): FetchLike | undefined;
   /** The host command that starts a system application or opens a folder. */
   openSystem(target: string): Promise<void>;
   /** One file chosen by the user, or undefined when cancelled. */
@@ -40,11 +48,18 @@ function shellServices() {
   return import('../../platform/shellServices');
 }
 
+// On the desktop the host makes the local model requests (see hostModelFetch).
+const desktopFetch = hostModelFetch(localServers, async (command, args) =>
+  (await shellServices()).invokeCommand(command, args),
+);
+const modelFetcher = () => (isDesktop() ? desktopFetch : undefined);
+
 export const pageHost: PanelHost = {
   isDesktop,
   load: loadAssistantData,
   save: saveAssistantData,
-  discover: () => discoverModels(),
+  discover: () => discoverModels(modelFetcher()),
+  fetcher: modelFetcher,
   async openSystem(target) {
     const { invokeCommand } = await shellServices();
     await invokeCommand('agent_system', { target });

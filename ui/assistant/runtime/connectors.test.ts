@@ -1,4 +1,4 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import {
   askCloud,
   discoverModels,
@@ -8,6 +8,7 @@ import {
   type ConnectorConfig,
   type LocalModel,
 } from './connectors';
+import { hostModelFetch } from './hostModelFetch';
 import { parseModelToolCall } from './modelToolCall';
 import {
   json,
@@ -37,17 +38,98 @@ async function threeServers(ollama: Reply, first: Reply, second: Reply) {
   return { a, b, c, config };
 }
 
+// The same failures through the page's fetch and through the host's model request (played
+// here by a fake that answers as the host does): the same Arabic sentence, never the
+// platform's English, which only the console gets.
+type FailureCase = [
+  name: string,
+  reply: Reply | 'refused',
+  hostAnswer: { status: number; body: string } | string,
+  sentence: string,
+];
+const failureCases: FailureCase[] = [
+  [
+    'a refused connection',
+    'refused',
+    'connection failed: Could not connect: Connection refused',
+    'تعذر الاتصال بالخادم المحلي',
+  ],
+  [
+    'a time-out',
+    slow(3_000, json({ late: true })),
+    'timed out: no answer within 100 ms',
+    'انتهت مهلة الاتصال بالخادم المحلي',
+  ],
+  [
+    'a redirect',
+    redirect('http://127.0.0.1:1/elsewhere'),
+    'redirect refused: 302 from x to y',
+    'حوّل الخادم المحلي الطلب إلى عنوان آخر فلم يُتبع',
+  ],
+  ['a 503', text('busy', 503), { status: 503, body: 'busy' }, 'تعذر الاتصال (503)'],
+  [
+    'an HTML body',
+    text('<html>hi</html>'),
+    { status: 200, body: '<html>hi</html>' },
+    'رد الخادم المحلي غير مفهوم',
+  ],
+  [
+    'a 404 with a JSON body',
+    json({ ok: true }, 404),
+    { status: 404, body: '{"ok":true}' },
+    'تعذر الاتصال (404)',
+  ],
+];
+
+const quietConsole = () => vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+
 describe('fetchJson', () => {
-  it.each<[string, Reply, RegExp | string]>([
-    ['an error status', text('busy', 503), 'تعذر الاتصال (503)'],
-    ['a 404 with a JSON body', json({ ok: true }, 404), 'تعذر الاتصال (404)'],
-    ['a body that is not JSON', text('<html>'), /JSON/],
-  ])('fails on %s', async (_, reply, message) => {
-    const s = await server(() => reply);
-    await expect(fetchJson(s.origin + '/x')).rejects.toThrow(message);
+  it.each(failureCases)(
+    'through the page, %s reads as one Arabic sentence',
+    async (_, reply, __, sentence) => {
+      const warn = quietConsole();
+      const address =
+        reply === 'refused'
+          ? (await unusedOrigin()) + '/x'
+          : (await server(() => reply)).origin + '/x';
+      const failure = await fetchJson(address, {}, undefined, 1_000, 'local').catch(
+        (e: Error) => e,
+      );
+      expect(failure).toBeInstanceOf(Error);
+      expect((failure as Error).message).toBe(sentence);
+      expect((failure as Error).message).not.toMatch(/[A-Za-z]/);
+      if (!sentence.startsWith('تعذر الاتصال (')) expect(warn).toHaveBeenCalled();
+    },
+  );
+
+  it.each(failureCases)(
+    'through the host, %s reads the same',
+    async (_, __, hostAnswer, sentence) => {
+      quietConsole();
+      const base = 'http://127.0.0.1:11434';
+      const fetcher = hostModelFetch([{ base, kind: 'ollama' }], async () => {
+        if (typeof hostAnswer === 'string') throw new Error(hostAnswer);
+        return hostAnswer;
+      });
+      await expect(fetchJson(`${base}/api/tags`, {}, fetcher, 100, 'local')).rejects.toThrow(
+        new Error(sentence),
+      );
+    },
+  );
+
+  it('names the party asked: the cloud, the weather service', async () => {
+    quietConsole();
+    const gone = (await unusedOrigin()) + '/x';
+    await expect(fetchJson(gone, {}, undefined, 1_000, 'cloud')).rejects.toThrow(
+      new Error('تعذر الاتصال بالخدمة السحابية'),
+    );
+    await expect(fetchJson(gone, {}, undefined, 1_000, 'weather')).rejects.toThrow(
+      new Error('تعذر الاتصال بخدمة الطقس'),
+    );
   });
 
   it('refuses to follow a redirect', async () => {
+    quietConsole();
     const target = await server(() => json({ followed: true }));
     const s = await server(() => redirect(target.origin + '/elsewhere'));
     await expect(fetchJson(s.origin + '/x')).rejects.toThrow();
@@ -55,11 +137,64 @@ describe('fetchJson', () => {
   });
 
   it('replaces the signal of the options with its own time-out', async () => {
+    quietConsole();
     const s = await server(() => slow(1_000, json({ late: true })));
     await expect(
       fetchJson(s.origin + '/x', { signal: AbortSignal.abort() }, undefined, 5_000),
     ).resolves.toEqual({ late: true });
-    await expect(fetchJson(s.origin + '/x', {}, undefined, 100)).rejects.toThrow(/time|abort/i);
+    await expect(fetchJson(s.origin + '/x', {}, undefined, 100)).rejects.toThrow(
+      'انتهت مهلة الاتصال بالخدمة',
+    );
+  });
+});
+
+describe('hostModelFetch', () => {
+  const base = 'http://127.0.0.1:11434';
+  const servers = [{ base, kind: 'ollama' as const }];
+
+  it('hands a local model request to the host, with its method, body and time-out', async () => {
+    const calls: [string, Record<string, unknown>][] = [];
+    const fetcher = hostModelFetch(servers, async (command, args) => {
+      calls.push([command, args]);
+      return { status: 200, body: '{"message":{"content":"مرحبا"}}' };
+    });
+    const model: LocalModel = { base, name: 'qwen2.5:3b', kind: 'ollama' };
+    expect(await generateLocal(model, 'سؤال', [], false, fetcher, { localServers: servers })).toBe(
+      'مرحبا',
+    );
+    expect(calls).toHaveLength(1);
+    expect(calls[0]?.[0]).toBe('model_request');
+    expect(calls[0]?.[1]).toMatchObject({
+      url: `${base}/api/chat`,
+      method: 'POST',
+      timeoutMs: 45_000,
+    });
+    expect(JSON.parse(String(calls[0]?.[1].body))).toMatchObject({ model: 'qwen2.5:3b' });
+
+    calls.length = 0;
+    expect(await discoverModels(fetcher, { localServers: servers })).toEqual([]);
+    expect(calls[0]?.[1]).toEqual({ url: `${base}/api/tags`, method: 'GET', timeoutMs: 1_600 });
+  });
+
+  it('leaves every other address to the page fetch', async () => {
+    const s = await server(() => json({ reply: 'سحابي' }));
+    const invoke = vi.fn();
+    const fetcher = hostModelFetch(servers, invoke);
+    expect(await fetchJson(s.origin + '/api/chat', {}, fetcher)).toEqual({ reply: 'سحابي' });
+    expect(
+      await fetchJson(`${base}:1/x`.replace(':11434:1', ':114341'), {}, fetcher).catch(() => 'x'),
+    ).toBe('x');
+    expect(invoke).not.toHaveBeenCalled();
+  });
+
+  it('gives up at the time-out even while the host is still waiting', async () => {
+    quietConsole();
+    const fetcher = hostModelFetch(servers, () => new Promise(() => undefined));
+    const started = Date.now();
+    await expect(fetchJson(`${base}/api/tags`, {}, fetcher, 200, 'local')).rejects.toThrow(
+      new Error('انتهت مهلة الاتصال بالخادم المحلي'),
+    );
+    expect(Date.now() - started).toBeLessThan(1_500);
   });
 });
 
@@ -250,8 +385,13 @@ describe('parseModelToolCall', () => {
     expect(message).not.toBe('أداة غير مسموحة للنموذج');
   });
 
-  it('a reply that is not JSON raises the parser error', () => {
-    expect(() => parseModelToolCall('sure! {"tool":')).toThrow(SyntaxError);
+  it('a reply that is not JSON, or breaks a rule, reads as one Arabic sentence', () => {
+    vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    for (const reply of ['sure! {"tool":', '{"tool":"add_note","args":{"colour":"red"}}']) {
+      expect(() => parseModelToolCall(reply)).toThrow(
+        new Error('اختار النموذج المحلي أداة بصيغة غير صالحة'),
+      );
+    }
   });
 
   it('returns the validated call with trimmed arguments', () => {

@@ -3,8 +3,14 @@
 // model, and the vendor's assistant service.
 import { buildSettings } from '../../config/buildSettings';
 import { isSafeHttpsUrl } from '../tools/httpsUrl';
+import { networkFailure, RedirectRefused, type NetworkPeer } from './networkFailures';
 
-export type FetchLike = (input: string, init?: RequestInit) => Promise<Response>;
+/** A network fetch; the time-out rides along for fetchers that cannot read it from the signal. */
+export type FetchLike = (
+  input: string,
+  init?: RequestInit,
+  timeoutMs?: number,
+) => Promise<Response>;
 
 export type LocalModelKind = 'ollama' | 'openai';
 
@@ -54,6 +60,7 @@ export const modelToolSet: readonly string[] = Object.freeze([
 ]);
 
 export const requestTimeoutMs = 45_000;
+const redirectStatuses = new Set([301, 302, 303, 307, 308]);
 export const discoveryTimeoutMs = 1_600;
 
 export const localAnswerLabel = 'من نموذجك المحلي — بلا مصدر';
@@ -64,6 +71,7 @@ export const connectorMessages = {
   localServerRefused: 'خادم محلي غير مسموح',
   invalidModelReply: 'رد النموذج غير صالح',
   toolNotForModels: 'أداة غير مسموحة للنموذج',
+  invalidToolChoice: 'اختار النموذج المحلي أداة بصيغة غير صالحة',
   cloudUnavailable: 'الخدمة السحابية غير متاحة',
 } as const;
 
@@ -93,28 +101,52 @@ function isRecord(value: unknown): value is Record<string, unknown> {
 /**
  * Every request of the assistant goes through here: a fixed time-out (replacing
  * any signal in the options), no redirects, non-2xx as "تعذر الاتصال (status)".
- * Network, time-out and JSON errors pass through unchanged.
+ * Network, time-out, redirect and JSON failures become Arabic sentences naming
+ * the peer; the platform's error goes to the console.
  */
 export async function fetchJson(
   address: string,
   options: RequestInit = {},
   fetcher?: FetchLike,
   timeoutMs: number = requestTimeoutMs,
+  peer: NetworkPeer = 'service',
 ): Promise<unknown> {
   const doFetch: FetchLike = fetcher ?? ((input, init) => globalThis.fetch(input, init));
-  const response = await doFetch(address, {
-    ...options,
-    signal: AbortSignal.timeout(timeoutMs),
-    redirect: 'error',
-  });
-  // A fetch function that ignores `redirect` must not slip a redirect through.
-  if (response.redirected || response.type === 'opaqueredirect') {
-    throw new TypeError('redirect refused');
+  const failed = (error: unknown) => networkFailure(error, peer, address);
+  let response: Response;
+  try {
+    response = await doFetch(
+      address,
+      // 'manual', not 'error': the redirect is still never followed, and it can be told
+      // apart from an unreachable server.
+      { ...options, signal: AbortSignal.timeout(timeoutMs), redirect: 'manual' },
+      timeoutMs,
+    );
+  } catch (error) {
+    throw failed(error);
+  }
+  // A fetch function that ignores `redirect` must not slip a redirect through either.
+  if (
+    response.redirected ||
+    response.type === 'opaqueredirect' ||
+    redirectStatuses.has(response.status)
+  ) {
+    throw failed(new RedirectRefused('redirect refused'));
   }
   if (response.status < 200 || response.status > 299) {
     throw new Error(`تعذر الاتصال (${response.status})`);
   }
-  return (await response.json()) as unknown;
+  let body: string;
+  try {
+    body = await response.text();
+  } catch (error) {
+    throw failed(error);
+  }
+  try {
+    return JSON.parse(body) as unknown;
+  } catch (error) {
+    throw failed(error);
+  }
 }
 
 async function probeServer(
@@ -128,6 +160,7 @@ async function probeServer(
     { method: 'GET' },
     fetcher,
     timeoutMs,
+    'local',
   );
   const list = isRecord(body) ? body[ollama ? 'models' : 'data'] : undefined;
   if (!Array.isArray(list)) return [];
@@ -218,6 +251,7 @@ export async function generateLocal(
     },
     fetcher,
     settings.requestTimeoutMs,
+    'local',
   );
   const text = replyText(model.kind, reply);
   if (typeof text !== 'string' || text.trim() === '') {
@@ -257,6 +291,7 @@ export async function askCloud(
     },
     fetcher,
     settings.requestTimeoutMs,
+    'cloud',
   );
   if (
     !isRecord(reply) ||

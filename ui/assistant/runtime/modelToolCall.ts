@@ -4,8 +4,14 @@ import { connectorMessages, modelToolSet } from './connectors';
 
 /** Reads a model's tool choice: registry rules first, then the model's narrower tool set. */
 export function parseModelToolCall(reply: string): ValidatedCall {
-  const parsed: unknown = JSON.parse(reply);
-  const call = validateToolCall(parsed);
+  let call: ValidatedCall;
+  try {
+    call = validateToolCall(JSON.parse(reply) as unknown);
+  } catch (error) {
+    // The reason is technical (JSON or argument rules): the console has it, the user a sentence.
+    console.warn('unusable tool choice from the local model:', reply, error);
+    throw new Error(connectorMessages.invalidToolChoice, { cause: error });
+  }
   if (!modelToolSet.includes(call.tool)) throw new Error(connectorMessages.toolNotForModels);
   return call;
 }

@@ -4,6 +4,7 @@ import * as engineMessages from '../engine/messages';
 import type { AssistantMode } from '../data/assistantData';
 import { connectorMessages, type LocalModelKind } from './connectors';
 import { toolRegistry } from '../tools/registry';
+import { failureSentence } from './networkFailures';
 import { runtimeMessages } from './runtime';
 import { runtimeHarness } from './testing/runtimeHarness';
 import {
@@ -25,17 +26,19 @@ const statedSentences = new Set<string>([
     (value): value is string => typeof value === 'string',
   ),
   'النص مطلوب',
+  ...(['unreachable', 'timeout', 'redirect', 'notJson', 'tooLarge'] as const).flatMap((kind) =>
+    (['local', 'cloud', 'weather', 'news', 'service'] as const).map((peer) =>
+      failureSentence(kind, peer),
+    ),
+  ),
 ]);
 
 /** True for the failures a run may end with; anything else is a fault. */
 function isExpectedFailure(error: unknown): boolean {
   if (!(error instanceof Error)) return false;
-  const { message, name } = error;
+  const { message } = error;
   if (statedSentences.has(message)) return true;
   if (/^تعذر الاتصال \(\d{3}\)$/.test(message)) return true;
-  if (error instanceof SyntaxError) return true; // a body or tool choice that is not JSON
-  if (error instanceof TypeError && /fetch failed|redirect/i.test(message)) return true;
-  if (name === 'TimeoutError' || name === 'AbortError') return true;
   // Validation errors list their problems as JSON.
   try {
     return Array.isArray(JSON.parse(message));

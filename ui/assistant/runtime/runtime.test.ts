@@ -441,7 +441,7 @@ describe('weather and news', () => {
   it.each<[string, Reply, string | RegExp]>([
     ['a forecast without current readings', json({ current: {} }), 'رد خدمة الطقس غير صالح'],
     ['a failing forecast', text('down', 503), 'تعذر الاتصال (503)'],
-    ['a forecast that is not JSON', text('<html>'), /JSON/],
+    ['a forecast that is not JSON', text('<html>'), 'رد خدمة الطقس غير مفهوم'],
   ])('%s raises', async (_, forecast, message) => {
     const { runtime } = await weatherServers(riyadh, forecast);
     await expect(runtime.execute({ tool: 'weather', args: { city: 'الرياض' } })).rejects.toThrow(

@@ -20,6 +20,7 @@ import {
 } from './connectors';
 import { isAllowedLink, webLinkKeys, webLinksFor, type LinkOrigins } from './links';
 import { parseModelToolCall } from './modelToolCall';
+import type { NetworkPeer } from './networkFailures';
 import { defaultRuntimeConfig, type RuntimeConfig } from './runtimeConfig';
 import {
   isSafeHttpsUrl,
@@ -158,8 +159,8 @@ export function createAssistantRuntime(
     { issueTrackerNewIssueUrl: settings.issueTrackerNewIssueUrl },
   );
 
-  const getJson = (address: string) =>
-    fetchJson(address, { method: 'GET' }, fetcher, connectors.requestTimeoutMs);
+  const getJson = (address: string, peer: NetworkPeer) =>
+    fetchJson(address, { method: 'GET' }, fetcher, connectors.requestTimeoutMs, peer);
 
   const memoryTexts = () =>
     store
@@ -204,6 +205,7 @@ export function createAssistantRuntime(
     if (!city) return runtimeMessages.weatherNeedsCity;
     const found = await getJson(
       `${settings.openMeteoGeocodingOrigin}/v1/search?count=1&language=ar&name=${encodeURIComponent(city)}`,
+      'weather',
     );
     const results = isRecord(found) && Array.isArray(found.results) ? found.results : [];
     const place: unknown = results[0];
@@ -214,6 +216,7 @@ export function createAssistantRuntime(
     if (latitude === undefined || longitude === undefined) return runtimeMessages.cityNotFound;
     const forecast = await getJson(
       `${settings.openMeteoForecastOrigin}/v1/forecast?latitude=${latitude}&longitude=${longitude}&current=temperature_2m,wind_speed_10m`,
+      'weather',
     );
     const current = isRecord(forecast) && isRecord(forecast.current) ? forecast.current : {};
     const temperature = reading(current.temperature_2m);
@@ -223,7 +226,7 @@ export function createAssistantRuntime(
   }
 
   async function news(): Promise<AnswerRecord> {
-    const body = await getJson(`${settings.webEditionOrigin}/api/news`);
+    const body = await getJson(`${settings.webEditionOrigin}/api/news`, 'news');
     const items: unknown[] =
       isRecord(body) && Array.isArray(body.items) ? body.items.slice(0, 6) : [];
     const titles: string[] = [];
