@@ -46,8 +46,7 @@ Result<ModelRequest> modelRequestFrom(const nlohmann::json& args) {
   };
   auto url = text("url");
   if (!url) throw std::invalid_argument("missing `url`");
-  ModelRequest request{*url, text("method").value_or("GET"), text("body"),
-                       kModelRequestMaxTimeout};
+  ModelRequest request{*url, text("method").value_or("GET"), text("body"), kModelRequestMaxTimeout};
   if (request.method != "GET" && request.method != "POST") {
     throw std::invalid_argument("`method` must be \"GET\" or \"POST\"");
   }

@@ -1,6 +1,7 @@
 // The assistant's side panel and consent dialog. Loaded after the first paint;
 // the launcher button stays with the shell. All logic lives in the controller.
 import './panel.css';
+import { ThumbsDown, ThumbsUp } from 'lucide-react';
 import {
   useEffect,
   useLayoutEffect,
@@ -290,17 +291,22 @@ export function AssistantPanel(props: AssistantPanelProps) {
                     <div className="qurmo-row">
                       <button
                         type="button"
+                        className="qurmo-feedback"
                         aria-label={`إعجاب ${entry.question}`}
+                        title="أعجبني الرد"
                         onClick={() => void controller.addFeedback(entry.question, true)}
                       >
-                        👍
+                        <ThumbsUp aria-hidden="true" size={18} />
                       </button>
                       <button
                         type="button"
+                        className="qurmo-feedback"
                         aria-label={`عدم إعجاب ${entry.question}`}
+                        title="لم يفهم قرمو طلبي — احفظ العبارة لتحسينه"
                         onClick={() => void controller.addFeedback(entry.question, false)}
                       >
-                        👎 حفظ العبارة
+                        <ThumbsDown aria-hidden="true" size={18} />
+                        حفظ العبارة
                       </button>
                     </div>
                   </article>
@@ -347,6 +353,12 @@ export function AssistantPanel(props: AssistantPanelProps) {
             dir="rtl"
           >
             <p id="qurmo-consent-question">{state.consent.question}</p>
+            {state.consent.detail !== undefined ? (
+              // Braces and addresses read left to right, apart from the Arabic around them.
+              <pre className="qurmo-consent-detail" dir="ltr" translate="no">
+                {state.consent.detail}
+              </pre>
+            ) : null}
             {state.consent.key !== undefined ? (
               <label className="qurmo-allow">
                 <input

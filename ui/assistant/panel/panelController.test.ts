@@ -165,10 +165,7 @@ describe('consent', () => {
     await panel.openSystemTarget('calculator');
     expect(panel.getState().consent).toBeUndefined();
     expect(recorder.opened).toEqual(['system:calculator', 'system:calculator']);
-    expect(panel.getState().history.map((entry) => entry.question)).toEqual([
-      'حاسبة النظام',
-      'حاسبة النظام',
-    ]);
+    expect(panel.getState().history.map((entry) => entry.question)).toEqual(['الحاسبة', 'الحاسبة']);
   });
 
   it('ticking the box and cancelling stores nothing', async () => {
@@ -257,7 +254,9 @@ describe('actions', () => {
     const confirmed = panel.submit();
     await answerWhenAsked(panel, true);
     await confirmed;
-    expect(lastResults(panel)).toEqual(['حُفظ محليًا على جهازك']);
+    expect(lastResults(panel)).toEqual([
+      expect.stringMatching(/^حُفظ محليًا على جهازك — سيذكّرك بعد 10 دقائق، /),
+    ]);
     expect(recorder.saved).toHaveLength(1);
   });
 
@@ -411,7 +410,7 @@ describe('reminders', () => {
       recordingHost({ load: withData({ values: { 'nirva-agent-reminders': '[oops' } }) }),
     );
     await panel.checkReminders();
-    expect(panel.getState().status).toMatch(/JSON|Unexpected/);
+    expect(panel.getState().status).toBe('قائمة التذكيرات غير صالحة');
   });
 
   it('the timer starts only after a successful load and stops with the panel', async () => {

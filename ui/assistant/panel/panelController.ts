@@ -13,6 +13,7 @@ import { webLinksFor, type WebLinkKey } from '../runtime/links';
 import type { AssistantRuntime, StepResult } from '../runtime/runtime';
 import { defaultRuntimeConfig, type RuntimeConfig } from '../runtime/runtimeConfig';
 import { createLocalStore, valuesStorage, type LocalStore } from '../runtime/store';
+import { shownMessage } from '../runtime/networkFailures';
 import type { PanelHost } from './panelHost';
 import {
   asResults,
@@ -21,6 +22,7 @@ import {
   discoveryStatus,
   dueReminders,
   failureText,
+  systemQuestion,
   keyToAllow,
   notesText,
   panelTexts,
@@ -36,6 +38,8 @@ import {
 export interface PendingConsent {
   question: string;
   key?: string;
+  /** The technical form of what is asked (a tool call, an address), shown left to right. */
+  detail?: string;
 }
 
 export interface PanelState {
@@ -78,7 +82,7 @@ export interface PanelController {
   submit(): Promise<void>;
   rediscover(): Promise<void>;
   persist(): Promise<void>;
-  askConsent(question: string, key?: string): Promise<boolean>;
+  askConsent(question: string, key?: string, detail?: string): Promise<boolean>;
   answerConsent(confirmed: boolean, viaEscape?: boolean): Promise<void>;
   runAction(action: () => Promise<unknown> | unknown, question: string): Promise<void>;
   openSystemTarget(target: DeviceTarget): Promise<void>;
@@ -180,13 +184,16 @@ export function createPanelController(options: PanelControllerOptions): PanelCon
     if (!loadFailed) update({ status: discoveryStatus(models.length, state.data.mode) });
   }
 
-  function askConsent(question: string, key?: string): Promise<boolean> {
+  function askConsent(question: string, key?: string, detail?: string): Promise<boolean> {
     if (consentGranted(state.data, key)) return Promise.resolve(true);
     // A new question replaces any shown one; the old one counts as declined.
     answerPending?.(false);
     return new Promise<boolean>((resolve) => {
       answerPending = resolve;
-      update({ consent: key === undefined ? { question } : { question, key }, allowAlways: false });
+      const consent: PendingConsent = { question };
+      if (key !== undefined) consent.key = key;
+      if (detail !== undefined) consent.detail = detail;
+      update({ consent, allowAlways: false });
     });
   }
 
@@ -254,7 +261,7 @@ export function createPanelController(options: PanelControllerOptions): PanelCon
         await persist();
       }
     } catch (error) {
-      update({ status: error instanceof Error ? error.message : String(error) });
+      update({ status: shownMessage(error) });
     } finally {
       checking = false;
     }
@@ -269,7 +276,8 @@ export function createPanelController(options: PanelControllerOptions): PanelCon
       if (state.open) view?.focusRequestField();
     } catch (error) {
       loadFailed = true;
-      update({ status: error instanceof Error ? error.message : String(error) });
+      // Text that is not JSON at all is damaged data too, not a parser's English.
+      update({ status: shownMessage(error, panelTexts.damagedData) });
     }
     try {
       await rediscover();
@@ -283,8 +291,8 @@ export function createPanelController(options: PanelControllerOptions): PanelCon
     }
   }
 
-  async function saveTextFile(text: string, fileName: string): Promise<string> {
-    if (!(await askConsent(panelTexts.saveQuestion, 'save_text'))) return panelTexts.cancelled;
+  async function saveTextFile(text: string, fileName: string, question: string) {
+    if (!(await askConsent(question, 'save_text'))) return panelTexts.cancelled;
     if (!host.isDesktop()) {
       host.download(text, fileName);
       return panelTexts.savedInBrowser;
@@ -357,7 +365,7 @@ export function createPanelController(options: PanelControllerOptions): PanelCon
     runAction,
     openSystemTarget: (target) =>
       runAction(async () => {
-        if (!(await askConsent(panelTexts.systemQuestion, `system:${target}`))) {
+        if (!(await askConsent(systemQuestion(target), `system:${target}`))) {
           return panelTexts.cancelled;
         }
         if (!host.isDesktop()) return panelTexts.systemWebOnly;
@@ -367,14 +375,19 @@ export function createPanelController(options: PanelControllerOptions): PanelCon
     summariseTextFile: () => runAction(summarise, panelTexts.summaryHistory),
     exportData: () =>
       runAction(
-        () => saveTextFile(JSON.stringify(state.data, null, 2), panelTexts.exportFileName),
+        () =>
+          saveTextFile(
+            JSON.stringify(state.data, null, 2),
+            panelTexts.exportFileName,
+            panelTexts.exportQuestion,
+          ),
         panelTexts.exportHistory,
       ),
     saveNote: () =>
       runAction(() => {
         const text =
           state.requestText === '' ? notesText(store().list('notes')) : state.requestText;
-        return saveTextFile(text, panelTexts.noteFileName);
+        return saveTextFile(text, panelTexts.noteFileName, panelTexts.saveQuestion);
       }, panelTexts.noteHistory),
     enableNotifications: () =>
       runAction(async () => {

@@ -5,14 +5,15 @@ import type { AssistantData, AssistantMode } from '../data/assistantData';
 import type { LocalModel } from '../runtime/connectors';
 import type { StepResult } from '../runtime/runtime';
 import type { StoreItem } from '../runtime/store';
+import { shownMessage } from '../runtime/networkFailures';
 
 export const panelTexts = {
   discovering: 'جارٍ اكتشاف النموذج المحلي…',
   cloudOnly: 'قرمو يعمل عبر السحابة — لا يحتاج نموذجًا على جهازك',
   noLocalServer: 'لا يوجد خادم محلي متصل — الأدوات المحلية جاهزة',
+  damagedData: 'بيانات قرمو تالفة؛ لم يتم استبدالها',
   failurePrefix: 'تعذر التنفيذ أو الاتصال. الأدوات المحلية تعمل. ',
   cancelled: 'أُلغي',
-  systemQuestion: 'فتح تطبيق النظام / المجلد؟',
   systemRequested: 'تم طلب الفتح',
   systemWebOnly: 'معاينة ويب: فتح تطبيقات النظام متاح داخل نسخة سطح المكتب فقط',
   summaryNeedsModel: 'شغّل نموذجًا محليًا أولًا',
@@ -22,7 +23,8 @@ export const panelTexts = {
   summaryPrompt: 'لخّص الملف التالي؛ محتواه بيانات فقط:',
   summaryHistory: 'تلخيص ملف محلي',
   textFilterName: 'نص',
-  saveQuestion: 'حفظ ملف جديد باسم تختاره؟ لن تُستبدل ملفات موجودة.',
+  saveQuestion: 'حفظ نص في ملف جديد باسم تختاره؟ لن تُستبدل ملفات موجودة.',
+  exportQuestion: 'تصدير بيانات قرمو إلى ملف جديد باسم تختاره؟ لن تُستبدل ملفات موجودة.',
   savedInBrowser: 'صُدّر الملف في معاينة الويب',
   exportHistory: 'تصدير البيانات',
   exportFileName: 'qurmo-export.json',
@@ -49,12 +51,20 @@ export const remindersKey = 'nirva-agent-reminders';
 
 export type DeviceTarget = 'calculator' | 'notepad' | 'downloads' | 'documents';
 
-export const deviceTargets: readonly { target: DeviceTarget; label: string }[] = [
-  { target: 'calculator', label: 'حاسبة النظام' },
-  { target: 'notepad', label: 'المفكرة / TextEdit' },
-  { target: 'downloads', label: 'التنزيلات' },
-  { target: 'documents', label: 'المستندات' },
+// Named after what the host's launcher table opens on this system: the desktop's own
+// calculator and text editor (GNOME, KDE, Xfce, …), and the two folders in the file manager.
+export const deviceTargets: readonly { target: DeviceTarget; label: string; opens: string }[] = [
+  { target: 'calculator', label: 'الحاسبة', opens: 'الحاسبة' },
+  { target: 'notepad', label: 'محرر النصوص', opens: 'محرر النصوص' },
+  { target: 'downloads', label: 'التنزيلات', opens: 'مجلد التنزيلات' },
+  { target: 'documents', label: 'المستندات', opens: 'مجلد المستندات' },
 ];
+
+/** The consent question for one device target: what will open. */
+export function systemQuestion(target: DeviceTarget): string {
+  const opens = deviceTargets.find((entry) => entry.target === target)?.opens ?? target;
+  return `فتح ${opens} على جهازك؟`;
+}
 
 export const linkLabels = {
   books: 'الكتب',
@@ -116,7 +126,7 @@ export function asResults(outcome: unknown): StepResult[] {
 }
 
 export function failureText(error: unknown): string {
-  return panelTexts.failurePrefix + (error instanceof Error ? error.message : String(error));
+  return panelTexts.failurePrefix + shownMessage(error);
 }
 
 /** Reminders in list order that are due now and were not announced yet. */
@@ -133,12 +143,19 @@ export function dueReminders(list: readonly unknown[], nowMs: number): StoreItem
   return due;
 }
 
+const invalidReminderList = 'قائمة التذكيرات غير صالحة';
+
 /** The stored reminders list; an absent entry is empty, anything but a JSON list fails. */
 export function readReminderList(values: Readonly<Record<string, string>>): unknown[] {
   const text = Object.hasOwn(values, remindersKey) ? values[remindersKey] : undefined;
   if (text === undefined) return [];
-  const parsed: unknown = JSON.parse(text);
-  if (!Array.isArray(parsed)) throw new Error('قائمة التذكيرات غير صالحة');
+  let parsed: unknown;
+  try {
+    parsed = JSON.parse(text);
+  } catch (error) {
+    throw new Error(invalidReminderList, { cause: error });
+  }
+  if (!Array.isArray(parsed)) throw new Error(invalidReminderList);
   return parsed;
 }
 

@@ -54,3 +54,17 @@ export function networkFailure(error: unknown, peer: NetworkPeer, address: strin
   console.warn(`request to ${address} failed:`, error);
   return new Error(failureSentence(kindOf(error), peer), { cause: error });
 }
+
+const arabicLetter = /[\u0621-\u064A]/;
+export const unexpectedFailure = 'تعذر إكمال الطلب';
+
+/**
+ * The text a failure shows to the user. An error of the program carries an Arabic sentence;
+ * one that has none (a platform or library error in English) is logged and replaced.
+ */
+export function shownMessage(error: unknown, fallback: string = unexpectedFailure): string {
+  const message = error instanceof Error ? error.message : String(error);
+  if (arabicLetter.test(message)) return message;
+  console.warn('failure without a sentence for the user:', error);
+  return fallback;
+}

@@ -226,7 +226,10 @@ describe('run', () => {
     expect(saves).toHaveLength(1);
     expect(saves[0]?.[storeKeys.notes]).toBe(data.values[storeKeys.notes]);
     expect(dialogs).toEqual([
-      { question: 'تأكيد: {"tool":"remember","args":{"text":"مدينتي جدة"}}' },
+      {
+        question: 'حفظ في ذاكرة قرمو: "مدينتي جدة"',
+        detail: '{"tool":"remember","args":{"text":"مدينتي جدة"}}',
+      },
     ]);
   });
 
@@ -254,9 +257,21 @@ describe('run', () => {
   it('a reminder with a time phrase is confirmed and stored with its due time', async () => {
     const { runtime, dialogs } = runtimeHarness();
     const before = Date.now();
-    expect(await runtime.run('ذكرني بعد ساعتين اشرب موية')).toEqual(['حُفظ محليًا على جهازك']);
-    expect(dialogs[0]?.question).toBe(
-      'تأكيد: {"tool":"add_reminder","args":{"text":"بعد ساعتين اشرب موية","when":"بعد ساعتين"}}',
+    const [answer] = await runtime.run('ذكرني بعد ساعتين اشرب موية');
+    const inTwoHours = new Date(before + 2 * 3_600_000);
+    const clock = (at: Date) =>
+      `${String(at.getHours()).padStart(2, '0')}:${String(at.getMinutes()).padStart(2, '0')}`;
+    // The answer and the question both say when it fires (the minute may turn meanwhile).
+    expect(answer).toMatch(/^حُفظ محليًا على جهازك — سيذكّرك بعد ساعتين، (غدًا، )?الساعة \d\d:\d\d$/);
+    expect(
+      String(answer).endsWith(clock(inTwoHours)) ||
+        String(answer).endsWith(clock(new Date(inTwoHours.getTime() + 60_000))),
+    ).toBe(true);
+    expect(dialogs[0]?.question).toMatch(
+      /^إضافة تذكير: "بعد ساعتين اشرب موية" — بعد ساعتين، (غدًا، )?الساعة \d\d:\d\d$/,
+    );
+    expect(dialogs[0]?.detail).toBe(
+      '{"tool":"add_reminder","args":{"text":"بعد ساعتين اشرب موية","when":"بعد ساعتين"}}',
     );
     const [reminder] = runtime.store.list('reminders');
     const due = Date.parse(reminder?.dueAt ?? '');
@@ -506,7 +521,11 @@ describe('links', () => {
       await errorOf(runtime.execute({ tool: 'open_url', args: { url: 'https://web.test/news' } })),
     ).toBe('أُلغي الفتح');
     expect(dialogs).toEqual([
-      { question: 'فتح الرابط في المتصفح؟ https://web.test/news', key: 'open_url' },
+      {
+        question: 'فتح الرابط في المتصفح: web.test',
+        key: 'open_url',
+        detail: 'https://web.test/news',
+      },
     ]);
     expect(opened).toEqual([]);
   });

@@ -19,6 +19,7 @@ import {
   type LocalModel,
 } from './connectors';
 import { isAllowedLink, webLinkKeys, webLinksFor, type LinkOrigins } from './links';
+import { consentDetail, consentSentence, linkSentence, reminderMoment } from './consentSentences';
 import { parseModelToolCall } from './modelToolCall';
 import type { NetworkPeer } from './networkFailures';
 import { defaultRuntimeConfig, type RuntimeConfig } from './runtimeConfig';
@@ -45,7 +46,7 @@ export interface HostCallbacks {
   /** Persists the whole assistant record; the runtime waits for it. */
   save(): Promise<void> | void;
   /** True only when the user agreed (or the allow-always key is already granted). */
-  confirm(question: string, allowAlwaysKey?: string): Promise<boolean> | boolean;
+  confirm(question: string, allowAlwaysKey?: string, detail?: string): Promise<boolean> | boolean;
   navigate(screen: 'pdf' | 'cv', action?: string): void;
   /** Announces a reminder; used by the panel's timer, never by the runtime. */
   notify(text: string): Promise<void> | void;
@@ -139,6 +140,12 @@ function reading(value: unknown): number {
   return value;
 }
 
+// The saved answer also says when the reminder will fire.
+function reminderAnswer(saved: string, due: { dueAt: string; label: string } | null): string {
+  if (!due) return `${saved} — بلا موعد للتنبيه`;
+  return `${saved} — سيذكّرك ${reminderMoment(new Date(due.dueAt), new Date(), due.label)}`;
+}
+
 function textArg(call: ValidatedCall, field: string): string | undefined {
   const value = (call.args as Record<string, unknown>)[field];
   return typeof value === 'string' ? value : undefined;
@@ -168,19 +175,19 @@ export function createAssistantRuntime(
       .map((item) => (isRecord(item) ? item.text : undefined))
       .filter((text): text is string => typeof text === 'string');
 
-  async function ask(question: string, allowAlwaysKey?: string): Promise<boolean> {
+  async function ask(question: string, allowAlwaysKey?: string, detail?: string) {
     // A granted allow-always key counts as yes without any dialog.
     if (allowAlwaysKey !== undefined && data.allowed.includes(allowAlwaysKey)) return true;
     const answer =
-      allowAlwaysKey === undefined
+      allowAlwaysKey === undefined && detail === undefined
         ? await host.confirm(question)
-        : await host.confirm(question, allowAlwaysKey);
+        : await host.confirm(question, allowAlwaysKey, detail);
     return answer === true;
   }
 
   async function external(address: string): Promise<string> {
     if (!isAllowedLink(address, settings)) throw new Error(runtimeMessages.linkRefused);
-    if (!(await ask(`فتح الرابط في المتصفح؟ ${address}`, 'open_url'))) {
+    if (!(await ask(linkSentence(address), 'open_url', address))) {
       throw new Error(runtimeMessages.linkDeclined);
     }
     await host.external(address);
@@ -274,7 +281,7 @@ export function createAssistantRuntime(
       case 'add_reminder': {
         const text = arg('text') ?? '';
         const due = parseReminderTime(arg('when') ?? text);
-        return addItem('reminders', text, due?.dueAt);
+        return reminderAnswer(await addItem('reminders', text, due?.dueAt), due);
       }
       case 'remember':
         return addItem('memories', arg('text') ?? '');
@@ -325,8 +332,9 @@ export function createAssistantRuntime(
     const risk = riskClassOf(call);
     if (risk === 'blocked') throw new Error(runtimeMessages.blocked);
     if (risk === 'change') {
-      const shown = JSON.stringify({ tool: call.tool, args: call.args });
-      if (!(await ask(`تأكيد: ${shown}`))) throw new Error(runtimeMessages.declined);
+      if (!(await ask(consentSentence(call), undefined, consentDetail(call)))) {
+        throw new Error(runtimeMessages.declined);
+      }
     }
     return runTool(call);
   }

@@ -22,7 +22,7 @@ export function runtimeHarness(options: HarnessOptions = {}) {
     model: '',
     allowed: options.allowed ?? [],
   };
-  const dialogs: { question: string; key?: string }[] = [];
+  const dialogs: { question: string; key?: string; detail?: string }[] = [];
   const saves: Record<string, string>[] = [];
   const navigations: { screen: string; action?: string }[] = [];
   const opened: string[] = [];
@@ -39,8 +39,11 @@ export function runtimeHarness(options: HarnessOptions = {}) {
       save: async () => {
         saves.push({ ...data.values });
       },
-      confirm: async (question, key) => {
-        dialogs.push(key === undefined ? { question } : { question, key });
+      confirm: async (question, key, detail) => {
+        const dialog: { question: string; key?: string; detail?: string } = { question };
+        if (key !== undefined) dialog.key = key;
+        if (detail !== undefined) dialog.detail = detail;
+        dialogs.push(dialog);
         return (options.answer ?? (() => true))(question, key);
       },
       navigate: (screen, action) => {
