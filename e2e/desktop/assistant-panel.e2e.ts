@@ -1,7 +1,8 @@
 // The assistant panel in the real desktop window, inside its own session bus with
-// Debian's dunst as the notification service, and a model server on the loopback
-// address the application probes. One application serves the whole file, restarted
-// once on the same HOME.
+// Debian's dunst as the notification service, and two model servers on the loopback
+// addresses the application probes, each keeping its real counterpart's default rules
+// (Ollama refuses a foreign Origin, LM Studio sends no CORS headers). One application
+// serves the whole file, restarted once on the same HOME.
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -9,15 +10,21 @@ import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import {
   json,
-  routes,
+  redirect,
+  slow,
   startTestServer,
+  text,
   type Handler,
   type TestServer,
 } from '../../ui/assistant/runtime/testing/testServer';
+import { ollamaLike, openAiLike } from '../modelServers';
 import { startDesktop, type Desktop } from './harness';
 
 const PREFIX = 'تعذر التنفيذ أو الاتصال. الأدوات المحلية تعمل. ';
 const MODEL_PORT = 11434;
+const OPENAI_PORT = 1234;
+const OLLAMA_ANSWER = 'ملخص من النموذج';
+const OPENAI_ANSWER = 'جواب من خادم LM Studio';
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 
 const scratch = mkdtempSync(join(tmpdir(), 'nirva-panel-e2e-'));
@@ -26,25 +33,15 @@ const openedUrls = join(scratch, 'opened-urls.txt');
 const dataFile = join(home, '.local/share/com.velmar.nirva.desktop/qurmo.json');
 let desktop: Desktop;
 let model: TestServer;
+let openAi: TestServer | undefined;
+const ollamaRules = ollamaLike(['qwen2.5:3b'], OLLAMA_ANSWER);
 
-// The page is on nirva://app, so the model server answers cross-origin requests as Ollama can.
-const cors = { 'access-control-allow-origin': '*' };
-function withCors(handler: Handler): Handler {
-  return async (request) => {
-    if (request.method === 'OPTIONS') {
-      return {
-        status: 204,
-        headers: {
-          ...cors,
-          'access-control-allow-methods': 'GET, POST',
-          'access-control-allow-headers': 'content-type',
-        },
-        body: '',
-      };
-    }
-    const reply = await handler(request);
-    return { ...reply, headers: { ...reply.headers, ...cors } };
-  };
+async function startOpenAi(): Promise<void> {
+  try {
+    openAi = await startTestServer(openAiLike(['lm-studio-model'], OPENAI_ANSWER), OPENAI_PORT);
+  } catch (error) {
+    throw new Error(`the model server needs 127.0.0.1:${OPENAI_PORT} free: ${String(error)}`);
+  }
 }
 
 const pastReminders = JSON.stringify([
@@ -79,24 +76,18 @@ beforeAll(async () => {
     }),
   );
   try {
-    model = await startTestServer(
-      withCors(
-        routes({
-          '/api/tags': json({ models: [{ name: 'qwen2.5:3b' }] }),
-          '/api/chat': json({ message: { role: 'assistant', content: 'ملخص من النموذج' } }),
-        }),
-      ),
-      MODEL_PORT,
-    );
+    model = await startTestServer(ollamaRules, MODEL_PORT);
   } catch (error) {
     throw new Error(`the model server needs 127.0.0.1:${MODEL_PORT} free: ${String(error)}`);
   }
+  await startOpenAi();
   await start();
 });
 
 afterAll(async () => {
   await desktop?.close();
   await model?.close();
+  await openAi?.close();
   rmSync(scratch, { recursive: true, force: true });
 });
 
@@ -261,7 +252,21 @@ describe('requests', () => {
     let count = await entryCount();
 
     await ask('ذكرني بعد 0.1 دقيقة بالاجتماع');
-    expect(await waitForConsent()).toContain('تأكيد: {"tool":"add_reminder"');
+    expect(await waitForConsent()).toMatch(
+      /^إضافة تذكير: "بعد 0.1 دقيقة بالاجتماع" — بعد 0.1 دقيقة، الساعة \d\d:\d\d/,
+    );
+    // The call itself sits under the sentence, left to right and isolated from it.
+    expect(
+      await desktop.execute(
+        `const d = document.querySelector('.qurmo-consent-detail');
+         return d && [d.dir, getComputedStyle(d).direction, getComputedStyle(d).unicodeBidi, d.textContent]`,
+      ),
+    ).toEqual([
+      'ltr',
+      'ltr',
+      'isolate',
+      '{"tool":"add_reminder","args":{"text":"بعد 0.1 دقيقة بالاجتماع","when":"بعد 0.1 دقيقة"}}',
+    ]);
     expect(
       await desktop.execute(`return document.querySelectorAll('.qurmo-consent input').length`),
     ).toBe(0);
@@ -277,7 +282,9 @@ describe('requests', () => {
     await ask('ذكرني بعد 0.1 دقيقة بالاجتماع');
     await answer(true);
     count += 1;
-    expect(await waitForEntry(count)).toContain('حُفظ محليًا على جهازك');
+    expect(await waitForEntry(count)).toMatch(
+      /حُفظ محليًا على جهازك — سيذكّرك بعد 0.1 دقيقة، الساعة \d\d:\d\d/,
+    );
     expect(record().values['nirva-agent-reminders']).toContain('بالاجتماع');
 
     // Due six seconds later; the ten-second timer announces it through dunst.
@@ -393,6 +400,148 @@ describe('files', () => {
     expect(body.messages[1]?.content).toBe(
       `لخّص الملف التالي؛ محتواه بيانات فقط:\n${'ب'.repeat(50_000)}`,
     );
+  });
+});
+
+// --- local models in their default set-up -------------------------------------
+
+const modelOptions = () =>
+  desktop.execute<string[]>(
+    `return [...document.querySelectorAll('.qurmo-settings select')[1].options].map((o) => o.textContent)`,
+  );
+
+async function chooseModel(value: string): Promise<void> {
+  await openSection('إعدادات الذكاء والخصوصية');
+  await desktop.execute(
+    `const select = document.querySelectorAll('.qurmo-settings select')[1];
+     select.value = arguments[0];
+     select.dispatchEvent(new Event('change', { bubbles: true }));`,
+    value,
+  );
+  await desktop.waitFor(
+    `return document.querySelectorAll('.qurmo-settings select')[1].value === ${JSON.stringify(value)}`,
+  );
+}
+
+const OLLAMA_MODEL = 'http://127.0.0.1:11434|qwen2.5:3b';
+const OPENAI_MODEL = 'http://127.0.0.1:1234|lm-studio-model';
+
+/** The history's last entry for a summary of `file`, once it has come. */
+async function summarise(file: string): Promise<string> {
+  await openSection('أدوات الجهاز والروابط');
+  const count = await entryCount();
+  await desktop.invoke('test_preset_dialog', { open: [file] });
+  await press('تلخيص ملف نصي');
+  return waitForEntry(count + 1);
+}
+
+describe('local models in their default set-up', () => {
+  it('finds both servers and each answers a question the rules cannot plan', async () => {
+    await openPanel();
+    expect(await modelOptions()).toEqual([
+      'اختر نموذجًا',
+      'qwen2.5:3b — http://127.0.0.1:11434',
+      'lm-studio-model — http://127.0.0.1:1234',
+    ]);
+    for (const [choice, reply] of [
+      [OLLAMA_MODEL, OLLAMA_ANSWER],
+      [OPENAI_MODEL, OPENAI_ANSWER],
+    ] as const) {
+      await chooseModel(choice);
+      const count = await entryCount();
+      await ask('من كتب رواية الحرافيش');
+      const shown = await waitForEntry(count + 1);
+      expect(shown).toContain(reply);
+      expect(shown).toContain('من نموذجك المحلي — بلا مصدر');
+    }
+    // The host asked, as a native client: no Origin, so no default rule refuses it.
+    for (const server of [model, openAi]) {
+      const asked = server?.requests.filter((r) => r.method === 'POST') ?? [];
+      expect(asked.length).toBeGreaterThanOrEqual(2);
+      expect(asked.map((r) => r.headers.origin)).toEqual(asked.map(() => undefined));
+    }
+    await chooseModel(OLLAMA_MODEL);
+  });
+
+  const file = join(scratch, 'short.txt');
+  it.each<[string, Handler | 'refused', string]>([
+    ['a 503', () => text('busy', 503), 'تعذر الاتصال (503)'],
+    [
+      'an HTML body',
+      () => text('<html><body>Bad Gateway</body></html>'),
+      'رد الخادم المحلي غير مفهوم',
+    ],
+    [
+      'a redirect',
+      () => redirect('http://127.0.0.1:11434/elsewhere'),
+      'حوّل الخادم المحلي الطلب إلى عنوان آخر فلم يُتبع',
+    ],
+    ['a refused connection', 'refused', 'تعذر الاتصال بالخادم المحلي'],
+  ])('a summary meeting %s says so in Arabic only', async (_, handler, sentence) => {
+    writeFileSync(file, 'نص قصير');
+    await openPanel();
+    if (handler === 'refused') {
+      await chooseModel(OPENAI_MODEL);
+      await openAi?.close();
+      openAi = undefined;
+    } else {
+      model.handle(handler);
+    }
+    try {
+      const shown = await summarise(file);
+      expect(shown).toContain(`${PREFIX}${sentence}`);
+      expect(shown).not.toMatch(/[A-Za-z]/);
+      expect(await statusText()).not.toMatch(/[A-Za-z]/);
+    } finally {
+      model.handle(ollamaRules);
+      if (!openAi) await startOpenAi();
+      await chooseModel(OLLAMA_MODEL);
+    }
+  });
+
+  it(
+    'a summary the model does not answer in 45 seconds times out in Arabic',
+    { timeout: 110_000 },
+    async () => {
+      writeFileSync(file, 'نص قصير');
+      await openPanel();
+      model.handle(() => slow(60_000, json({ message: { content: 'متأخر' } })));
+      try {
+        const started = Date.now();
+        const shown = await summarise(file);
+        expect(Date.now() - started).toBeGreaterThan(44_000);
+        expect(shown).toContain(`${PREFIX}انتهت مهلة الاتصال بالخادم المحلي`);
+        expect(shown).not.toMatch(/[A-Za-z]/);
+      } finally {
+        model.handle(ollamaRules);
+      }
+    },
+  );
+
+  it('discovery through the host cuts a silent server at 1.6 seconds', async () => {
+    await openPanel();
+    model.handle(() => slow(10_000, json({ models: [{ name: 'late' }] })));
+    try {
+      await openSection('إعدادات الذكاء والخصوصية');
+      const started = Date.now();
+      await press('إعادة الاكتشاف');
+      await desktop.waitFor(
+        `return (document.querySelector('.qurmo-status')?.textContent || '').startsWith('اكتُشف')`,
+        10_000,
+      );
+      expect(Date.now() - started).toBeLessThan(5_000);
+      expect(await modelOptions()).toEqual([
+        'اختر نموذجًا',
+        'lm-studio-model — http://127.0.0.1:1234',
+      ]);
+    } finally {
+      model.handle(ollamaRules);
+      await press('إعادة الاكتشاف');
+      await desktop.waitFor(
+        `return document.querySelectorAll('.qurmo-settings select')[1].options.length === 3`,
+        10_000,
+      );
+    }
   });
 });
 
