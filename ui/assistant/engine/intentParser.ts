@@ -6,6 +6,7 @@ import { trimWhiteSpace } from '../tools/validation';
 import {
   DEFAULT_BOOK_TITLE,
   appAliases,
+  dateTimeQuestions,
   phraseTable,
   reminderTimePhrase,
   surahNames,
@@ -144,6 +145,12 @@ function appByName({ normal }: Request): RuleOutcome | undefined {
   return call(normal.startsWith('العب') ? 'play_game' : 'open_app', { id });
 }
 
+function dateTimeQuestion({ normal }: Request): RuleOutcome | undefined {
+  const question = normal.replace(/\s*[؟?]+$/, '');
+  const found = dateTimeQuestions.find(([pattern]) => pattern.test(question));
+  return found ? call(found[1]) : undefined;
+}
+
 const rules: readonly Rule[] = [
   // 1–8: memory, notes and reminders lists
   ({ received, normal }) =>
@@ -213,6 +220,8 @@ const rules: readonly Rule[] = [
   surah,
   book,
   appByName,
+  // Last: everyday date and time questions that no rule above took.
+  dateTimeQuestion,
 ];
 
 /**

@@ -68,3 +68,27 @@ export const reminderTimePhrase = new RegExp(
     `يوم (?:الاحد|الاثنين|الثلاثاء|الاربعاء|الخميس|الجمعة|السبت)(?: ${HOUR}${DAY_PART})?`,
   ].join('|'),
 );
+
+const QUESTION_WORD = '(?:ما|ما هو|ماهو|وش|ايش|شو|كم)';
+const TODAY_DATE = '(?:تاريخ اليوم|التاريخ اليوم|التاريخ|تاريخ)';
+
+/**
+ * Everyday date and time questions, matched against the whole normal form without a
+ * closing question mark. Tried after every other rule, so they only take what no rule took.
+ */
+export const dateTimeQuestions: readonly (readonly [RegExp, 'time' | 'hijri'])[] = [
+  // "ما تاريخ اليوم بالهجري", "اليوم بالهجري", "وش التاريخ هجري"
+  [
+    new RegExp(
+      `^(?:${QUESTION_WORD} )?(?:${TODAY_DATE}|اليوم) (?:اليوم )?(?:بالهجري|هجري|الهجري)(?: اليوم)?$`,
+    ),
+    'hijri',
+  ],
+  // "وش التاريخ", "ما تاريخ اليوم", "التاريخ بالميلادي": the device's date and time
+  [
+    new RegExp(`^(?:${QUESTION_WORD} )?${TODAY_DATE}(?: (?:اليوم|بالميلادي|الميلادي|ميلادي))?$`),
+    'time',
+  ],
+  // "كم الساعة الآن", "الساعة كم", "وش الوقت الحين"
+  [new RegExp(`^(?:${QUESTION_WORD} )?(?:الساعة|الوقت)(?: (?:الان|الحين|كم|هلا|هلق))?$`), 'time'],
+];
