@@ -265,7 +265,7 @@ describe('requests', () => {
       'ltr',
       'ltr',
       'isolate',
-      '{"tool":"add_reminder","args":{"text":"بعد 0.1 دقيقة بالاجتماع","when":"بعد 0.1 دقيقة"}}',
+      '{"tool":"add_reminder","args":{"text":"بعد 0.1 دقيقة بالاجتماع"}}',
     ]);
     expect(
       await desktop.execute(`return document.querySelectorAll('.qurmo-consent input').length`),
@@ -449,7 +449,8 @@ describe('local models in their default set-up', () => {
     ] as const) {
       await chooseModel(choice);
       const count = await entryCount();
-      await ask('من كتب رواية الحرافيش');
+      // Not planned at all: the model chooses a tool (ask_qurmo), then answers.
+      await ask('حدثني عن رواية الحرافيش');
       const shown = await waitForEntry(count + 1);
       expect(shown).toContain(reply);
       expect(shown).toContain('من نموذجك المحلي — بلا مصدر');
@@ -458,6 +459,7 @@ describe('local models in their default set-up', () => {
     for (const server of [model, openAi]) {
       const asked = server?.requests.filter((r) => r.method === 'POST') ?? [];
       expect(asked.length).toBeGreaterThanOrEqual(2);
+      expect(asked.some((r) => r.body.includes('Choose one tool'))).toBe(true);
       expect(asked.map((r) => r.headers.origin)).toEqual(asked.map(() => undefined));
     }
     await chooseModel(OLLAMA_MODEL);

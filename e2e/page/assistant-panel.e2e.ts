@@ -5,6 +5,8 @@ import { existsSync, readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { startTestServer, type TestServer } from '../../ui/assistant/runtime/testing/testServer';
+import { ollamaLike } from '../modelServers';
 import { launchChromium, type Browser } from './chromium';
 import { serveDirectory, type StaticSite } from './staticServer';
 
@@ -95,7 +97,12 @@ describe('by keyboard alone', () => {
     await ask('ذكرني بعد 10 دقائق بالاجتماع');
     await consent().waitFor();
     expect(await consent().getByRole('checkbox').count()).toBe(0);
-    expect(await consent().textContent()).toContain('تأكيد: {"tool":"add_reminder"');
+    expect(await consent().locator('#qurmo-consent-question').textContent()).toMatch(
+      /^إضافة تذكير: "بعد 10 دقائق بالاجتماع" — بعد 10 دقائق، (غدًا، )?الساعة \d\d:\d\d$/,
+    );
+    expect(await consent().locator('.qurmo-consent-detail').textContent()).toBe(
+      '{"tool":"add_reminder","args":{"text":"بعد 10 دقائق بالاجتماع","when":"بعد 10 دقائق"}}',
+    );
     // "إلغاء" has the focus first.
     expect(await page.evaluate(() => document.activeElement?.textContent)).toBe('إلغاء');
 
@@ -150,7 +157,7 @@ describe('allow-always', () => {
     await openPanel();
     const tools = panel().locator('details').filter({ hasText: 'أدوات الجهاز والروابط' });
     await tools.locator('summary').click();
-    const calculator = tools.getByRole('button', { name: 'حاسبة النظام' });
+    const calculator = tools.getByRole('button', { name: 'الحاسبة', exact: true });
 
     // Ticked, then cancelled: nothing stored.
     await calculator.click();
@@ -329,5 +336,137 @@ describe('accessibility', () => {
       }
     }
     await page.setViewportSize({ width: 1180, height: 820 });
+  });
+});
+
+describe('the consent dialog', () => {
+  // Every question says in Arabic what will happen; a tool call or an address sits under
+  // it, left to right and isolated from the sentence around it.
+  const cases: [trigger: string, question: string, detail: string | null][] = [
+    ['خل الشاشة غامقة', 'تغيير المظهر إلى داكن', '{"tool":"set_theme","args":{"theme":"dark"}}'],
+    [
+      'خلها بالانجليزي',
+      'تغيير اللغة إلى الإنجليزية',
+      '{"tool":"set_language","args":{"language":"en"}}',
+    ],
+    ['كبر الخط', 'تغيير حجم الخط إلى كبير', '{"tool":"set_font_size","args":{"size":"large"}}'],
+    [
+      'ذكرنياشتري خبز',
+      'إضافة مهمة إلى قائمة التذكيرات دون تنبيه: "اشتري خبز"',
+      '{"tool":"reminder","args":{"text":"اشتري خبز"}}',
+    ],
+    [
+      'ذكرني اشتري خبز',
+      'إضافة تذكير: "اشتري خبز" — دون موعد للتنبيه',
+      '{"tool":"add_reminder","args":{"text":"اشتري خبز"}}',
+    ],
+    [
+      'تذكر ان مدينتي جدة',
+      'حفظ في ذاكرة قرمو: "مدينتي جدة"',
+      '{"tool":"remember","args":{"text":"مدينتي جدة"}}',
+    ],
+    ['انس جدة', 'نسيان كل ما في الذاكرة ويحتوي: "جدة"', '{"tool":"forget","args":{"text":"جدة"}}'],
+    ['امسح الذاكرة', 'مسح كل ما في ذاكرة قرمو', '{"tool":"clear_memory","args":{}}'],
+    [
+      'https://nirva.example/tools',
+      'فتح الرابط في المتصفح: nirva.example',
+      'https://nirva.example/tools',
+    ],
+    ['button:الحاسبة', 'فتح الحاسبة على جهازك؟', null],
+    ['button:محرر النصوص', 'فتح محرر النصوص على جهازك؟', null],
+    ['button:التنزيلات', 'فتح مجلد التنزيلات على جهازك؟', null],
+  ];
+
+  it('states each action in a sentence, with the detail left to right, and passes axe', async () => {
+    await page.setViewportSize({ width: 1180, height: 820 });
+    await restartWith(null);
+    await openPanel();
+    const tools = panel().locator('details').filter({ hasText: 'أدوات الجهاز والروابط' });
+    await tools.locator('summary').click();
+    const problems: string[] = [];
+    for (const [index, [trigger, question, detail]] of cases.entries()) {
+      const colorScheme = index % 2 === 0 ? 'light' : 'dark';
+      await page.emulateMedia({ colorScheme });
+      if (trigger.startsWith('button:')) {
+        await tools.getByRole('button', { name: trigger.slice(7), exact: true }).click();
+      } else {
+        await ask(trigger);
+      }
+      await consent().waitFor();
+      expect(await consent().locator('#qurmo-consent-question').textContent()).toBe(question);
+      const shown = await consent()
+        .locator('.qurmo-consent-detail')
+        .evaluateAll((nodes) =>
+          nodes.map((node) => {
+            const style = getComputedStyle(node);
+            return [node.textContent, style.direction, style.unicodeBidi];
+          }),
+        );
+      expect(shown).toEqual(detail === null ? [] : [[detail, 'ltr', 'isolate']]);
+      const results = await new AxeBuilder({ page })
+        .options({ rules: { 'target-size': { enabled: true } } })
+        .analyze();
+      for (const violation of results.violations) {
+        problems.push(
+          `${trigger} ${colorScheme}: ${violation.id} ${violation.nodes.map((n) => n.target).join(' ')}`,
+        );
+      }
+      await page.keyboard.press('Escape');
+      await consent().waitFor({ state: 'detached' });
+      await expect.poll(() => field().isEnabled()).toBe(true);
+    }
+    expect(problems).toEqual([]);
+  });
+});
+
+describe('a local model in its default set-up', () => {
+  const MODEL_PORT = 11434;
+  const ANSWER = 'جواب من النموذج المحلي';
+  let model: TestServer;
+
+  beforeAll(async () => {
+    model = await startTestServer(ollamaLike(['qwen2.5:3b'], ANSWER), MODEL_PORT);
+  });
+  afterAll(async () => {
+    await model?.close();
+  });
+
+  it('answers the page from an origin on its default list', async () => {
+    await restartWith(null);
+    await openPanel();
+    await status().getByText('اكتُشف 1 نموذج محلي').waitFor();
+    await ask('حدثني عن رواية الحرافيش');
+    await entries().last().getByText(ANSWER).waitFor();
+    expect(model.requests.every((r) => r.headers.origin === site.origin)).toBe(true);
+  });
+
+  it('refuses a page from another origin, and the panel says so in Arabic only', async () => {
+    // The page under a name the server does not list; every other name resolves nowhere.
+    const strict = await launchChromium([
+      '--host-resolver-rules=MAP nirva-web.test 127.0.0.1, MAP * ~NOTFOUND',
+    ]);
+    try {
+      const other = await strict.context.newPage();
+      const origin = site.origin.replace('127.0.0.1', 'nirva-web.test');
+      await other.goto(`${origin}/`);
+      await other.locator('.qurmo-launch').click();
+      const otherPanel = other.getByRole('dialog', { name: 'قرمو' });
+      await otherPanel
+        .getByRole('status')
+        .getByText('قرمو يعمل عبر السحابة', { exact: false })
+        .waitFor();
+      const refused = model.requests.filter((r) => r.headers.origin === origin);
+      expect(refused.length).toBeGreaterThan(0);
+
+      await expect.poll(() => other.locator('#qurmo-input').isEnabled()).toBe(true);
+      await other.locator('#qurmo-input').fill('من كتب رواية الحرافيش');
+      await other.keyboard.press('Enter');
+      const entry = otherPanel.locator('.qurmo-entry').last();
+      await entry.getByText(`${PREFIX}تعذر الاتصال بالخدمة السحابية`).waitFor();
+      expect(await otherPanel.locator('.qurmo-history').textContent()).not.toMatch(/[A-Za-z]/);
+      expect(await otherPanel.getByRole('status').textContent()).not.toMatch(/[A-Za-z]/);
+    } finally {
+      await strict.close();
+    }
   });
 });
