@@ -443,7 +443,7 @@ describe('a local model in its default set-up', () => {
   it('refuses a page from another origin, and the panel says so in Arabic only', async () => {
     // The page under a name the server does not list; every other name resolves nowhere.
     const strict = await launchChromium([
-      '--host-resolver-rules=MAP nirva-web.test 127.0.0.1, MAP * ~NOTFOUND',
+      '--host-resolver-rules=MAP nirva-web.test 127.0.0.1, EXCLUDE 127.0.0.1, MAP * ~NOTFOUND',
     ]);
     try {
       const other = await strict.context.newPage();
