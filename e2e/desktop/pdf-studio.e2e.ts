@@ -204,9 +204,11 @@ describe('the PDF studio in the desktop window', () => {
   it('says so when a document cannot be written, keeping the pages', async () => {
     await click('ابدأ من جديد');
     await choose(['owner.pdf'], 1);
+    // Encrypted by its owner: named when added, and refused by name rather than written blank.
+    expect(await errorText()).toContain('الملف owner.pdf مشفّر');
     await click('احفظ الملف المدموج (1 صفحة)');
     await desktop.waitFor(
-      `return document.querySelector('[role="alert"]')?.textContent === 'تعذّر إنشاء الملف. إن كان أحد الملفات محميًا بكلمة مرور فافتح حمايته أولًا ثم أعد المحاولة.'`,
+      `return document.querySelector('[role="alert"]')?.textContent === 'تعذّر إنشاء الملف: الملف owner.pdf مشفّر بقيود من صاحبه ولا يمكن حفظ صفحاته بعد. احذف صفحاته من القائمة ثم أعد المحاولة.'`,
       60_000,
     );
     expect(await tileCount()).toBe(1);

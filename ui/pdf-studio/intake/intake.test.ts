@@ -1,19 +1,33 @@
 import { describe, expect, it } from 'vitest';
+import { makePng } from '../../../e2e/pdf-tools/fixtures';
+import {
+  asymmetricJpeg,
+  cutShare,
+  detailedPng,
+  pngCutBeforeEnd,
+  pngCutInsideData,
+} from '../../../e2e/pdf-tools/damagedFixtures';
 import { readFiles, type IntakeDeps, type IntakeFile } from './intake';
 
 const bytes = (text: string) => new TextEncoder().encode(text);
-function file(name: string, type: string, content = name, failRead = false): IntakeFile {
+function file(
+  name: string,
+  type: string,
+  content: string | Uint8Array = name,
+  failRead = false,
+): IntakeFile {
   return {
     name,
     type,
     read: async () => {
       if (failRead) throw new Error('gone');
-      return bytes(content);
+      return typeof content === 'string' ? bytes(content) : content;
     },
   };
 }
 
-// PDFs whose content starts with "pages:N" have N pages; "locked" cannot be opened.
+// PDFs whose content starts with "pages:N" have N pages ("pages:N:encrypted" when encrypted);
+// "locked" cannot be opened. A redrawn image comes back as the text "redrawn as <format>".
 function fakes() {
   const statuses: string[] = [];
   const released: string[] = [];
@@ -22,10 +36,14 @@ function fakes() {
     loadPdfPages: async (content, onProgress) => {
       const text = new TextDecoder().decode(content);
       if (!text.startsWith('pages:')) throw new Error('Invalid PDF structure');
-      const count = Number(text.slice(6));
-      onProgress?.(count, count);
-      return Array.from({ length: count }, (_, i) => `thumb-${i}`);
+      const [count, encrypted] = text.slice(6).split(':');
+      onProgress?.(Number(count), Number(count));
+      return {
+        thumbs: Array.from({ length: Number(count) }, (_, i) => `thumb-${i}`),
+        encrypted: encrypted === 'encrypted',
+      };
     },
+    redrawImage: async (_url, format) => bytes(`redrawn as ${format}`),
     imageUrl: () => `blob:${++urls}`,
     releaseImageUrl: (url) => released.push(url),
     loadImage: async (url) => {
@@ -97,5 +115,41 @@ describe('readFiles', () => {
     expect(result.sources).toHaveLength(2);
     expect(result.sources[0]!.id).not.toBe(result.sources[1]!.id);
     expect(result.items.map((i) => i.source)).toEqual(result.sources.map((s) => s.id));
+  });
+
+  it('names a PDF that opened but is encrypted, and keeps its pages marked', async () => {
+    const result = await readFiles(
+      [file('owner.pdf', 'application/pdf', 'pages:2:encrypted'), file('two.pdf', '', 'pages:2')],
+      fakes().deps,
+    );
+    expect(result.sources.map((s) => [s.name, s.encrypted ?? false])).toEqual([
+      ['owner.pdf', true],
+      ['two.pdf', false],
+    ]);
+    expect(result.items).toHaveLength(4);
+    expect(result.error).toBe(
+      'الملف owner.pdf مشفّر بقيود من صاحبه: تظهر صفحاته هنا، لكن لا يمكن حفظها في ملف جديد بعد.',
+    );
+  });
+
+  it('keeps whole images as they are, redraws damaged ones and refuses those missing rows', async () => {
+    const png = detailedPng();
+    const { deps, released } = fakes();
+    const result = await readFiles(
+      [
+        file('whole.png', 'image/png', makePng(4, 4)),
+        // The second address does not decode in these fakes.
+        file('undecodable.png', 'image/png', makePng(4, 4)),
+        file('photo.jpg', 'image/jpeg', cutShare(asymmetricJpeg(80, 60, true), 0.5)),
+        file('end-cut.png', 'image/png', pngCutBeforeEnd(png)),
+        file('half.png', 'image/png', pngCutInsideData(png)),
+      ],
+      deps,
+    );
+    const redrawn = result.sources.map((s) => s.redrawn && new TextDecoder().decode(s.redrawn));
+    expect(result.sources.map((s) => s.name)).toEqual(['whole.png', 'photo.jpg', 'end-cut.png']);
+    expect(redrawn).toEqual([undefined, 'redrawn as jpeg', 'redrawn as png']);
+    expect(result.error).toBe('تعذّرت قراءة half.png. قد يكون محميًا بكلمة مرور أو تالفًا.');
+    expect(released).toEqual(['blob:2', 'blob:5']);
   });
 });

@@ -1,8 +1,16 @@
 // Reads chosen files into sources and page items. The screen applies the result in one
 // step, so the list changes once per intake, not once per file.
 import { newItemId } from '../model/ids';
-import { intakeKind, notPdfOrImageMessage, readingStatus, unreadableMessage } from './intakeRules';
-import type { PagesProgress } from '../pdf/loadPdfPages';
+import { encryptedNotice } from '../model/encryptedSources';
+import { judgeImage } from './imageCheck';
+import {
+  intakeKind,
+  notPdfOrImageMessage,
+  readingStatus,
+  sniffImageFormat,
+  unreadableMessage,
+} from './intakeRules';
+import type { PagesProgress, PdfPages } from '../pdf/loadPdfPages';
 import type { PdfPageItem, PdfSource } from '../model/types';
 
 export interface IntakeFile {
@@ -12,11 +20,13 @@ export interface IntakeFile {
 }
 
 export interface IntakeDeps {
-  loadPdfPages(bytes: Uint8Array, onProgress?: PagesProgress): Promise<string[]>;
+  loadPdfPages(bytes: Uint8Array, onProgress?: PagesProgress): Promise<PdfPages>;
   /** An address for the image's bytes; released with `releaseImageUrl`. */
   imageUrl(bytes: Uint8Array, type: string): string;
   releaseImageUrl(url: string): void;
   loadImage(url: string): Promise<unknown>;
+  /** The image at this address as the view decoded it, encoded again in this format. */
+  redrawImage(url: string, format: 'png' | 'jpeg'): Promise<Uint8Array>;
   setStatus(text: string): void;
   onProgress?(name: string, done: number, total: number): void;
 }
@@ -49,15 +59,34 @@ export async function readFiles(
       const bytes = await file.read();
       const id = newItemId();
       if (kind === 'pdf') {
-        const thumbs = await deps.loadPdfPages(bytes, (done, total) =>
+        const { thumbs, encrypted } = await deps.loadPdfPages(bytes, (done, total) =>
           deps.onProgress?.(file.name, done, total),
         );
-        result.sources.push({ id, name: file.name, kind: 'pdf', bytes, mime: 'application/pdf' });
+        const source: PdfSource = {
+          id,
+          name: file.name,
+          kind: 'pdf',
+          bytes,
+          mime: 'application/pdf',
+        };
+        if (encrypted) {
+          source.encrypted = true;
+          result.error = encryptedNotice(file.name);
+        }
+        result.sources.push(source);
         thumbs.forEach((thumb, index) => result.items.push(newItem(id, index, thumb)));
       } else {
         imageUrl = deps.imageUrl(bytes, file.type);
         await deps.loadImage(imageUrl);
-        result.sources.push({ id, name: file.name, kind: 'image', bytes, mime: file.type });
+        const source: PdfSource = { id, name: file.name, kind: 'image', bytes, mime: file.type };
+        const verdict = await judgeImage(bytes);
+        if (verdict === 'refuse') throw new Error('rows of the picture are missing');
+        if (verdict === 'redraw') {
+          // A JPEG stays a JPEG (a photo), anything else becomes a PNG (it may be transparent).
+          const format = sniffImageFormat(bytes) === 'jpeg' ? 'jpeg' : 'png';
+          source.redrawn = await deps.redrawImage(imageUrl, format);
+        }
+        result.sources.push(source);
         result.items.push(newItem(id, 0, imageUrl));
       }
     } catch (error) {

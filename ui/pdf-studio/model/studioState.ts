@@ -1,6 +1,10 @@
 // The studio screen's state and every change to it, as one pure reducer: the hook runs the
 // asynchronous work (reading, building, saving) and reports each step here.
-import { EXPORT_FAILED_MESSAGE, EXPORTING_STATUS, SAVE_FAILED_MESSAGE } from '../intake/intakeRules';
+import {
+  EXPORT_FAILED_MESSAGE,
+  EXPORTING_STATUS,
+  SAVE_FAILED_MESSAGE,
+} from '../intake/intakeRules';
 import {
   addOverlayAt,
   clearOverlaysAt,
@@ -62,7 +66,7 @@ export type StudioAction =
   | { type: 'pageNumbers'; on: boolean }
   | { type: 'exportStarted' }
   | { type: 'exportBuilt'; result: ExportResult }
-  | { type: 'exportFailed' }
+  | { type: 'exportFailed'; message?: string }
   | { type: 'saved'; result: ExportResult; path: string }
   | { type: 'saveFailed' }
   | { type: 'busyEnded' };
@@ -122,7 +126,7 @@ export function studioReducer(state: StudioState, action: StudioAction): StudioS
     case 'exportBuilt':
       return { ...state, result: action.result, savedPath: '' };
     case 'exportFailed':
-      return { ...state, error: EXPORT_FAILED_MESSAGE };
+      return { ...state, error: action.message ?? EXPORT_FAILED_MESSAGE };
     case 'saved':
       // A path belongs to the result it was saved from; a newer result starts without one.
       return state.result === action.result ? { ...state, savedPath: action.path } : state;

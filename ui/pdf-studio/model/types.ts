@@ -8,6 +8,10 @@ export interface PdfSource {
   kind: SourceKind;
   bytes: Uint8Array;
   mime: string;
+  /** A PDF whose streams are encrypted (it opened without a password). */
+  encrypted?: boolean;
+  /** An image whose bytes are damaged, as the view decoded it: written instead of `bytes`. */
+  redrawn?: Uint8Array;
 }
 
 export type AnchorId = 'bl' | 'bc' | 'br' | 'tl' | 'tr' | 'c';

@@ -18,11 +18,17 @@ function yieldToView(): Promise<void> {
   return new Promise((resolve) => setTimeout(resolve, 0));
 }
 
+export interface PdfPages {
+  thumbs: string[];
+  /** The document is encrypted, though it opened without a password. */
+  encrypted: boolean;
+}
+
 export async function loadPdfPages(
   bytes: Uint8Array,
   onProgress?: PagesProgress,
   signal?: AbortSignal,
-): Promise<string[]> {
+): Promise<PdfPages> {
   const pdfjs = await pdfEngine();
   const worker = await pdfWorker();
   // A copy: the worker takes the buffer it is given, and the source keeps its own bytes.
@@ -42,6 +48,8 @@ export async function loadPdfPages(
   });
   try {
     const document = await task.promise;
+    const { info } = await document.getMetadata();
+    const encrypted = Boolean((info as { EncryptFilterName?: string | null }).EncryptFilterName);
     const total = document.numPages;
     onProgress?.(0, total);
     const thumbs: string[] = [];
@@ -62,7 +70,7 @@ export async function loadPdfPages(
     }
     canvas.width = 0;
     canvas.height = 0;
-    return thumbs;
+    return { thumbs, encrypted };
   } finally {
     // Frees the parsed document in the worker (which stays for the next file); the studio
     // keeps only the thumbnails.
