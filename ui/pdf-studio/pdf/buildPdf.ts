@@ -7,7 +7,7 @@ import {
   type PDFFont,
   type PDFImage,
   type PDFPage,
-} from 'pdf-lib';
+} from '@cantoo/pdf-lib';
 import {
   anchorPosition,
   imagePageLayout,
