@@ -8,6 +8,10 @@ export interface PdfSource {
   kind: SourceKind;
   bytes: Uint8Array;
   mime: string;
+  /** A PDF that was encrypted (with an opening password, or only against changes). */
+  encrypted?: boolean;
+  /** The opening password the user gave; held in memory only, never stored or logged. */
+  password?: string;
 }
 
 export type AnchorId = 'bl' | 'bc' | 'br' | 'tl' | 'tr' | 'c';
