@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { readFiles, type IntakeDeps, type IntakeFile } from './intake';
+import { PasswordNeeded } from './passwordRules';
 
 const bytes = (text: string) => new TextEncoder().encode(text);
 function file(name: string, type: string, content = name, failRead = false): IntakeFile {
@@ -13,18 +14,28 @@ function file(name: string, type: string, content = name, failRead = false): Int
   };
 }
 
-// PDFs whose content starts with "pages:N" have N pages; "locked" cannot be opened.
-function fakes() {
+// PDFs whose content starts with "pages:N" have N pages; "locked" cannot be opened;
+// "password:SECRET:N" opens with SECRET only; "owner:N" opens without one but is encrypted.
+function fakes(answers: (string | null)[] = []) {
+  const asked: [string, boolean][] = [];
   const statuses: string[] = [];
   const released: string[] = [];
   let urls = 0;
   const deps: IntakeDeps = {
-    loadPdfPages: async (content, onProgress) => {
+    loadPdfPages: async (content, onProgress, password) => {
       const text = new TextDecoder().decode(content);
-      if (!text.startsWith('pages:')) throw new Error('Invalid PDF structure');
-      const count = Number(text.slice(6));
+      const [kind, secret, pages] = text.split(':');
+      if (kind === 'password' && password !== secret)
+        throw new PasswordNeeded(password !== undefined);
+      if (!['pages', 'password', 'owner'].includes(kind!)) throw new Error('Invalid PDF structure');
+      const count = Number(kind === 'password' ? pages : secret);
       onProgress?.(count, count);
-      return Array.from({ length: count }, (_, i) => `thumb-${i}`);
+      const thumbs = Array.from({ length: count }, (_, i) => `thumb-${i}`);
+      return { thumbs, encrypted: kind !== 'pages' };
+    },
+    askPassword: async (name, wrong) => {
+      asked.push([name, wrong]);
+      return answers.shift() ?? null;
     },
     imageUrl: () => `blob:${++urls}`,
     releaseImageUrl: (url) => released.push(url),
@@ -33,7 +44,7 @@ function fakes() {
     },
     setStatus: (text) => statuses.push(text),
   };
-  return { deps, statuses, released };
+  return { deps, statuses, released, asked };
 }
 
 describe('readFiles', () => {
@@ -89,6 +100,43 @@ describe('readFiles', () => {
   ])('reports %#', async (files, message) => {
     const result = await readFiles(files, fakes().deps);
     expect(result).toMatchObject({ sources: [], items: [], error: message });
+  });
+
+  it('asks for a password until it is right, and keeps it with that source only', async () => {
+    const { deps, asked } = fakes(['nope', 'سر']);
+    const result = await readFiles(
+      [
+        file('locked.pdf', '', 'password:سر:2'),
+        file('owner.pdf', '', 'owner:1'),
+        file('plain.pdf', '', 'pages:1'),
+      ],
+      deps,
+    );
+    expect(asked).toEqual([
+      ['locked.pdf', false],
+      ['locked.pdf', true],
+    ]);
+    expect(result.sources.map((s) => [s.name, s.encrypted, s.password])).toEqual([
+      ['locked.pdf', true, 'سر'],
+      ['owner.pdf', true, undefined],
+      ['plain.pdf', undefined, undefined],
+    ]);
+    expect(result.items).toHaveLength(4);
+    expect(result.error).toBe('');
+  });
+
+  it('refuses a skipped file as unreadable and still adds the others', async () => {
+    const { deps, asked } = fakes(['wrong', null]);
+    const result = await readFiles(
+      [file('locked.pdf', '', 'password:x:2'), file('plain.pdf', '', 'pages:1')],
+      deps,
+    );
+    expect(asked).toEqual([
+      ['locked.pdf', false],
+      ['locked.pdf', true],
+    ]);
+    expect(result.sources.map((s) => s.name)).toEqual(['plain.pdf']);
+    expect(result.error).toBe('تعذّرت قراءة locked.pdf. قد يكون محميًا بكلمة مرور أو تالفًا.');
   });
 
   it('makes two independent sources for the same file added twice', async () => {
