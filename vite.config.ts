@@ -133,6 +133,8 @@ export default defineConfig({
     // after start-up.
     rolldownOptions: { output: { charset: 'ascii' } },
   },
+  // The document is written in a module worker (pdf-lib with the studio's writer).
+  worker: { format: 'es', rolldownOptions: { output: { charset: 'ascii' } } },
   server: { host: '127.0.0.1', port: 1420, strictPort: true },
   preview: { host: '127.0.0.1' },
 });

@@ -11,7 +11,7 @@ packages=(
   nodejs npm
   xvfb xauth x11-utils x11-apps xdotool webkit2gtk-driver chromium
   clang-format
-  poppler-utils qpdf libopenjp2-tools
+  poppler-utils qpdf libopenjp2-tools libjpeg-turbo-progs
   dbus-daemon dunst
   librsvg2-bin hicolor-icon-theme desktop-file-utils appstream lintian fakeroot dpkg-dev file
   clang libclang-rt-14-dev

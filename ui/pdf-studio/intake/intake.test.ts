@@ -1,15 +1,28 @@
 import { describe, expect, it } from 'vitest';
+import { makePng } from '../../../e2e/pdf-tools/fixtures';
+import {
+  asymmetricJpeg,
+  cutShare,
+  detailedPng,
+  pngCutBeforeEnd,
+  pngCutInsideData,
+} from '../../../e2e/pdf-tools/damagedFixtures';
 import { readFiles, type IntakeDeps, type IntakeFile } from './intake';
 import { PasswordNeeded } from './passwordRules';
 
 const bytes = (text: string) => new TextEncoder().encode(text);
-function file(name: string, type: string, content = name, failRead = false): IntakeFile {
+function file(
+  name: string,
+  type: string,
+  content: string | Uint8Array = name,
+  failRead = false,
+): IntakeFile {
   return {
     name,
     type,
     read: async () => {
       if (failRead) throw new Error('gone');
-      return bytes(content);
+      return typeof content === 'string' ? bytes(content) : content;
     },
   };
 }
@@ -37,6 +50,7 @@ function fakes(answers: (string | null)[] = []) {
       asked.push([name, wrong]);
       return answers.shift() ?? null;
     },
+    redrawImage: async (_url, format) => bytes(`redrawn as ${format}`),
     imageUrl: () => `blob:${++urls}`,
     releaseImageUrl: (url) => released.push(url),
     loadImage: async (url) => {
@@ -145,5 +159,26 @@ describe('readFiles', () => {
     expect(result.sources).toHaveLength(2);
     expect(result.sources[0]!.id).not.toBe(result.sources[1]!.id);
     expect(result.items.map((i) => i.source)).toEqual(result.sources.map((s) => s.id));
+  });
+
+  it('keeps whole images as they are, redraws damaged ones and refuses those missing rows', async () => {
+    const png = detailedPng();
+    const { deps, released } = fakes();
+    const result = await readFiles(
+      [
+        file('whole.png', 'image/png', makePng(4, 4)),
+        // The second address does not decode in these fakes.
+        file('undecodable.png', 'image/png', makePng(4, 4)),
+        file('photo.jpg', 'image/jpeg', cutShare(asymmetricJpeg(80, 60, true), 0.5)),
+        file('end-cut.png', 'image/png', pngCutBeforeEnd(png)),
+        file('half.png', 'image/png', pngCutInsideData(png)),
+      ],
+      deps,
+    );
+    const redrawn = result.sources.map((s) => s.redrawn && new TextDecoder().decode(s.redrawn));
+    expect(result.sources.map((s) => s.name)).toEqual(['whole.png', 'photo.jpg', 'end-cut.png']);
+    expect(redrawn).toEqual([undefined, 'redrawn as jpeg', 'redrawn as png']);
+    expect(result.error).toBe('تعذّرت قراءة half.png. قد يكون محميًا بكلمة مرور أو تالفًا.');
+    expect(released).toEqual(['blob:2', 'blob:5']);
   });
 });

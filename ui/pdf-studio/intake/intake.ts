@@ -1,7 +1,14 @@
 // Reads chosen files into sources and page items. The screen applies the result in one
 // step, so the list changes once per intake, not once per file.
 import { newItemId } from '../model/ids';
-import { intakeKind, notPdfOrImageMessage, readingStatus, unreadableMessage } from './intakeRules';
+import { judgeImage } from './imageCheck';
+import {
+  intakeKind,
+  notPdfOrImageMessage,
+  readingStatus,
+  sniffImageFormat,
+  unreadableMessage,
+} from './intakeRules';
 import { PasswordNeeded, type AskPassword } from './passwordRules';
 import type { PagesProgress, PdfPages } from '../pdf/loadPdfPages';
 import type { PdfPageItem, PdfSource } from '../model/types';
@@ -20,6 +27,8 @@ export interface IntakeDeps {
   imageUrl(bytes: Uint8Array, type: string): string;
   releaseImageUrl(url: string): void;
   loadImage(url: string): Promise<unknown>;
+  /** The image at this address as the view decoded it, encoded again in this format. */
+  redrawImage(url: string, format: 'png' | 'jpeg'): Promise<Uint8Array>;
   setStatus(text: string): void;
   onProgress?(name: string, done: number, total: number): void;
 }
@@ -66,7 +75,15 @@ export async function readFiles(
       } else {
         imageUrl = deps.imageUrl(bytes, file.type);
         await deps.loadImage(imageUrl);
-        result.sources.push({ id, name: file.name, kind: 'image', bytes, mime: file.type });
+        const source: PdfSource = { id, name: file.name, kind: 'image', bytes, mime: file.type };
+        const verdict = await judgeImage(bytes);
+        if (verdict === 'refuse') throw new Error('rows of the picture are missing');
+        if (verdict === 'redraw') {
+          // A JPEG stays a JPEG (a photo), anything else becomes a PNG (it may be transparent).
+          const format = sniffImageFormat(bytes) === 'jpeg' ? 'jpeg' : 'png';
+          source.redrawn = await deps.redrawImage(imageUrl, format);
+        }
+        result.sources.push(source);
         result.items.push(newItem(id, 0, imageUrl));
       }
     } catch (error) {

@@ -16,6 +16,18 @@ export const unreadableMessage = (name: string) =>
 export const PICKER_FAILED_MESSAGE = 'تعذّر فتح الملفات المختارة.';
 export const EXPORT_FAILED_MESSAGE =
   'تعذّر إنشاء الملف. إن كان أحد الملفات محميًا بكلمة مرور فافتح حمايته أولًا ثم أعد المحاولة.';
+/** The writer failed on a source, or was stopped on it after running far too long. */
+export function writerStoppedMessage(reason: 'failed' | 'stalled', name?: string): string {
+  if (name === undefined)
+    return reason === 'failed'
+      ? EXPORT_FAILED_MESSAGE
+      : 'تعذّر إنشاء الملف: طالت كتابته أكثر مما ينبغي فأُوقفت. أعد المحاولة.';
+  const what =
+    reason === 'failed'
+      ? `تعذّرت كتابة صفحات ${name}، فقد يكون تالفًا`
+      : `طالت كتابة صفحات ${name} أكثر مما ينبغي فأُوقفت`;
+  return `تعذّر إنشاء الملف: ${what}. احذف صفحاته من القائمة ثم أعد المحاولة.`;
+}
 export const SAVE_FAILED_MESSAGE = 'تعذّر حفظ الملف في المكان المختار. جرّب مجلدًا آخر.';
 export const readingStatus = (name: string) => `جارٍ قراءة ${name}…`;
 export const EXPORTING_STATUS = 'جارٍ تجهيز الملف…';

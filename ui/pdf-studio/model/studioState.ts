@@ -69,7 +69,7 @@ export type StudioAction =
   | { type: 'pageNumbers'; on: boolean }
   | { type: 'exportStarted' }
   | { type: 'exportBuilt'; result: ExportResult; notice?: string }
-  | { type: 'exportFailed' }
+  | { type: 'exportFailed'; message?: string }
   | { type: 'saved'; result: ExportResult; path: string }
   | { type: 'saveFailed' }
   | { type: 'busyEnded' };
@@ -129,7 +129,7 @@ export function studioReducer(state: StudioState, action: StudioAction): StudioS
     case 'exportBuilt':
       return { ...state, result: action.result, savedPath: '', notice: action.notice ?? '' };
     case 'exportFailed':
-      return { ...state, error: EXPORT_FAILED_MESSAGE };
+      return { ...state, error: action.message ?? EXPORT_FAILED_MESSAGE };
     case 'saved':
       // A path belongs to the result it was saved from; a newer result starts without one.
       return state.result === action.result ? { ...state, savedPath: action.path } : state;

@@ -12,6 +12,8 @@ export interface PdfSource {
   encrypted?: boolean;
   /** The opening password the user gave; held in memory only, never stored or logged. */
   password?: string;
+  /** An image whose bytes are damaged, as the view decoded it: written instead of `bytes`. */
+  redrawn?: Uint8Array;
 }
 
 export type AnchorId = 'bl' | 'bc' | 'br' | 'tl' | 'tr' | 'c';

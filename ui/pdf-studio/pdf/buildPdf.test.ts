@@ -13,7 +13,9 @@ import {
   renderPageGray,
   words,
 } from '../../../e2e/pdf-tools/readBack';
+import { asymmetricJpeg, withExifOrientation } from '../../../e2e/pdf-tools/damagedFixtures';
 import { buildPdf, runOfPages } from './buildPdf';
+import { imagePageLayout } from './geometry';
 import type { AnchorId, Overlay, PdfPageItem, PdfSource } from '../model/types';
 
 let sources: Map<string, PdfSource>;
@@ -191,6 +193,48 @@ describe('image pages', () => {
     const got = placement(contentStreams(out)[0]!);
     expected.forEach((value, i) => expect(got[i]).toBeCloseTo(value, 2));
   });
+});
+
+describe('photos with an EXIF orientation', () => {
+  // 240 × 160 stored, black block top left: turned by EXIF, the page shows it 160 × 240.
+  const stored = asymmetricJpeg(240, 160);
+  const DPI = 36;
+  const px = (points: number) => (points * DPI) / 72;
+
+  it.each([
+    [1, 'landscape', 'left', 'top'],
+    [6, 'upright', 'right', 'top'],
+    [8, 'upright', 'left', 'bottom'],
+    [3, 'landscape', 'right', 'bottom'],
+  ] as const)(
+    'orientation %i: %s page, block at the %s %s',
+    async (orientation, shape, side, end) => {
+      const photo: PdfSource = {
+        id: 'photo',
+        name: 'photo.jpg',
+        kind: 'image',
+        bytes: withExifOrientation(stored, orientation),
+        mime: 'image/jpeg',
+      };
+      const out = await buildPdf([page('photo')], new Map([['photo', photo]]), {
+        pageNumbers: false,
+      });
+      const info = pageInfo(out)[0]!;
+      expect(info.width > info.height ? 'landscape' : 'upright').toBe(shape);
+      const layout = imagePageLayout(
+        ...((shape === 'upright' ? [160, 240] : [240, 160]) as [number, number]),
+      );
+      const shown = renderPageGray(out, 1, DPI);
+      const block = inkBox(shown, 64)!;
+      // The picture's own box, in pixels as seen (origin top left).
+      const x0 = px(layout.x);
+      const y0 = px(info.height - layout.y - layout.height);
+      const middleX = (block.x0 + block.x1) / 2 - x0;
+      const middleY = (block.y0 + block.y1) / 2 - y0;
+      expect(middleX < px(layout.width) / 2 ? 'left' : 'right').toBe(side);
+      expect(middleY < px(layout.height) / 2 ? 'top' : 'bottom').toBe(end);
+    },
+  );
 });
 
 describe('marks on turned pages', () => {

@@ -1,7 +1,10 @@
 // Writes the output document with pdf-lib. Loaded only when the first export starts.
 import {
+  concatTransformationMatrix,
   degrees,
   PDFDocument,
+  popGraphicsState,
+  pushGraphicsState,
   rgb,
   StandardFonts,
   type PDFFont,
@@ -12,11 +15,14 @@ import {
   anchorPosition,
   imagePageLayout,
   normalizeAngle,
+  orientedImageMatrix,
+  swapsSides,
   visualSize,
   visualToPage,
   type QuarterAngle,
 } from './geometry';
 import { sniffImageFormat } from '../intake/intakeRules';
+import { jpegOrientation } from '../intake/jpegCheck';
 import { avoidStreamCopies } from './pdfLibCopies';
 import { escapeDecryptedStrings } from './pdfLibStrings';
 import { NavigationCarrier } from './navigation';
@@ -24,7 +30,12 @@ import type { Overlay, PdfPageItem, PdfSource } from '../model/types';
 
 export interface BuildOptions {
   pageNumbers: boolean;
+  /** Told the source of each page before it is written, and null before the document is. */
+  onSource?(id: string | null): void;
 }
+
+/** What the writer needs of a page item (not its thumbnail or selection). */
+export type PageToWrite = Pick<PdfPageItem, 'source' | 'index' | 'rotation' | 'overlays'>;
 
 const PAGE_NUMBER_SIZE = 10;
 const PAGE_NUMBER_BASELINE = 16;
@@ -35,7 +46,7 @@ const PAGE_NUMBER_GREY = rgb(0.35, 0.35, 0.35);
  * most once, however many of its pages are taken.
  */
 export async function buildPdf(
-  pages: readonly PdfPageItem[],
+  pages: readonly PageToWrite[],
   sources: ReadonlyMap<string, PdfSource>,
   options: BuildOptions,
 ): Promise<Uint8Array> {
@@ -54,6 +65,7 @@ export async function buildPdf(
   for (const [position, item] of pages.entries()) {
     const source = sources.get(item.source);
     if (!source) throw new Error(`source ${item.source} is missing`);
+    options.onSource?.(source.id);
     let page: PDFPage;
     if (source.kind === 'pdf') {
       if (copiedAhead.length === 0) {
@@ -83,6 +95,7 @@ export async function buildPdf(
     }
     if (options.pageNumbers) drawPageNumber(page, angle, font, position + 1, count);
   }
+  options.onSource?.(null);
   navigation.finish(output, new Map([...sources.values()].map((s) => [s.id, s.name])));
   return output.save();
 }
@@ -104,7 +117,7 @@ function loadSource(source: PdfSource): Promise<PDFDocument> {
  * copy call for the run copies what its pages share (fonts, images) once; pdf-lib still makes a
  * separate page for each index, also for a page taken twice.
  */
-export function runOfPages(pages: readonly PdfPageItem[], start: number): number[] {
+export function runOfPages(pages: readonly PageToWrite[], start: number): number[] {
   const source = pages[start]!.source;
   const indices: number[] = [];
   for (let at = start; at < pages.length && pages[at]!.source === source; at++) {
@@ -118,9 +131,24 @@ async function addImagePage(output: PDFDocument, source: PdfSource): Promise<PDF
   const format = sniffImageFormat(source.bytes) ?? (source.mime === 'image/png' ? 'png' : 'jpeg');
   const image =
     format === 'png' ? await output.embedPng(source.bytes) : await output.embedJpg(source.bytes);
-  const layout = imagePageLayout(image.width, image.height);
+  // A camera's EXIF turn, which the view applies to the thumbnail, applies to the page too.
+  const orientation = format === 'jpeg' ? jpegOrientation(source.bytes) : 1;
+  const turned = swapsSides(orientation);
+  const layout = imagePageLayout(
+    turned ? image.height : image.width,
+    turned ? image.width : image.height,
+  );
   const page = output.addPage([layout.pageWidth, layout.pageHeight]);
-  page.drawImage(image, { x: layout.x, y: layout.y, width: layout.width, height: layout.height });
+  if (orientation === 1) {
+    page.drawImage(image, { x: layout.x, y: layout.y, width: layout.width, height: layout.height });
+  } else {
+    page.pushOperators(
+      pushGraphicsState(),
+      concatTransformationMatrix(...orientedImageMatrix(orientation, layout)),
+    );
+    page.drawImage(image, { x: 0, y: 0, width: 1, height: 1 });
+    page.pushOperators(popGraphicsState());
+  }
   return page;
 }
 

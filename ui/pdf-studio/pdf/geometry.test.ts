@@ -3,6 +3,8 @@ import {
   anchorPosition,
   imagePageLayout,
   normalizeAngle,
+  orientedImageMatrix,
+  swapsSides,
   visualSize,
   visualToPage,
   type Box,
@@ -141,5 +143,27 @@ describe('imagePageLayout', () => {
     expect(layout.y).toBeCloseTo(y, 3);
     expect(layout.width).toBeCloseTo(width, 3);
     expect(layout.height).toBeCloseTo(height, 3);
+  });
+});
+
+describe('orientedImageMatrix', () => {
+  const box = { x: 10, y: 20, width: 100, height: 50 };
+  const [left, right, bottom, top] = [10, 110, 20, 70];
+  // Where the stored picture's top-left and top-right corners land on the page.
+  it.each([
+    [1, [left, top], [right, top]],
+    [2, [right, top], [left, top]],
+    [3, [right, bottom], [left, bottom]],
+    [4, [left, bottom], [right, bottom]],
+    [5, [left, top], [left, bottom]],
+    [6, [right, top], [right, bottom]],
+    [7, [right, bottom], [right, top]],
+    [8, [left, bottom], [left, top]],
+  ])('orientation %i', (orientation, topLeft, topRight) => {
+    const [a, b, c, d, e, f] = orientedImageMatrix(orientation, box);
+    const at = (p: number, q: number) => [a * p + c * q + e, b * p + d * q + f];
+    expect(at(0, 1)).toEqual(topLeft);
+    expect(at(1, 1)).toEqual(topRight);
+    expect(swapsSides(orientation)).toBe(orientation >= 5);
   });
 });

@@ -111,3 +111,43 @@ export function imagePageLayout(w: number, h: number): ImagePageLayout {
     height,
   };
 }
+
+/** A point of the picture as the view shows it (y downwards, 0…1) from the stored one (u, v). */
+const SHOWN: Readonly<Record<number, (u: number, v: number) => [number, number]>> = {
+  1: (u, v) => [u, v],
+  2: (u, v) => [1 - u, v],
+  3: (u, v) => [1 - u, 1 - v],
+  4: (u, v) => [u, 1 - v],
+  5: (u, v) => [v, u],
+  6: (u, v) => [1 - v, u],
+  7: (u, v) => [1 - v, 1 - u],
+  8: (u, v) => [v, 1 - u],
+};
+
+/** Whether an EXIF orientation swaps the picture's width and height. */
+export const swapsSides = (orientation: number) => orientation >= 5 && orientation <= 8;
+
+/**
+ * The PDF matrix [a b c d e f] that draws an image's unit square into `box` turned and
+ * mirrored as its EXIF orientation says, so that the page shows what the view shows.
+ */
+export function orientedImageMatrix(
+  orientation: number,
+  box: Pick<Box, 'x' | 'y' | 'width' | 'height'>,
+): [number, number, number, number, number, number] {
+  const shown = SHOWN[orientation] ?? SHOWN[1]!;
+  // Image space (p, q) has q upwards: the stored picture's point (u, v) is (p, 1 − q).
+  const [x0, y0] = shown(0, 1);
+  const [xp, yp] = shown(1, 1);
+  const [xq, yq] = shown(0, 0);
+  const pageX = (x: number) => box.x + box.width * x;
+  const pageY = (y: number) => box.y + box.height * (1 - y);
+  return [
+    pageX(xp) - pageX(x0),
+    pageY(yp) - pageY(y0),
+    pageX(xq) - pageX(x0),
+    pageY(yq) - pageY(y0),
+    pageX(x0),
+    pageY(y0),
+  ];
+}

@@ -28,6 +28,12 @@ function yieldToView(): Promise<void> {
   return new Promise((resolve) => setTimeout(resolve, 0));
 }
 
+export interface PdfPages {
+  thumbs: string[];
+  /** The document is encrypted, though it opened without a password. */
+  encrypted: boolean;
+}
+
 export async function loadPdfPages(
   bytes: Uint8Array,
   onProgress?: PagesProgress,

@@ -1,6 +1,7 @@
 // Writing the new document: page numbers, merge or extract, the result with save again and
 // share, and starting over.
 import { Download, Share2 } from 'lucide-react';
+import { useEffect, useRef } from 'react';
 import { ToolCard } from '../../tools-common/ToolCard';
 import { styleRoles } from '../../tools-common/styleRoles';
 import { formatSize } from '../model/formatSize';
@@ -17,13 +18,38 @@ interface ExportCardProps {
   savedPath: string;
   onPageNumbers(on: boolean): void;
   onExport(selectedOnly: boolean): void;
+  /** Stops the document being built; absent when none is. */
+  onCancel?: () => void;
   onSaveAgain(): void;
   onShare(): void;
   onStartOver(): void;
 }
 
 export function ExportCard(props: ExportCardProps) {
-  const { desktop, pageCount, selectedCount, busy, result, savedPath } = props;
+  const { desktop, pageCount, selectedCount, busy, result, savedPath, onCancel } = props;
+  const building = onCancel !== undefined;
+  const exportButtons = useRef<(HTMLButtonElement | null)[]>([]);
+  const cancelButton = useRef<HTMLButtonElement>(null);
+  // The export button that started a build, while focus waits on the cancel button.
+  const startedFrom = useRef<HTMLButtonElement | null>(null);
+
+  // The pressed export button is disabled while the document is built: the keyboard goes to
+  // the cancel button meanwhile, and back to that export button afterwards.
+  useEffect(() => {
+    const active = document.activeElement;
+    const lost = active === null || active === document.body;
+    if (building) {
+      const pressed = exportButtons.current.find((button) => button === active);
+      if (pressed || lost) {
+        startedFrom.current = pressed ?? exportButtons.current[0] ?? null;
+        cancelButton.current?.focus();
+      }
+    } else if (!busy && startedFrom.current) {
+      if (lost) startedFrom.current.focus();
+      startedFrom.current = null;
+    }
+  }, [building, busy]);
+
   return (
     <ToolCard heading="التصدير">
       <label className="studio-switch">
@@ -36,6 +62,7 @@ export function ExportCard(props: ExportCardProps) {
         أضف أرقام الصفحات أسفل كل صفحة
       </label>
       <button
+        ref={(button) => void (exportButtons.current[0] = button)}
         type="button"
         className={`${styleRoles.primaryButton} studio-wide`}
         disabled={busy}
@@ -45,6 +72,7 @@ export function ExportCard(props: ExportCardProps) {
         {`${desktop ? 'احفظ الملف المدموج' : 'نزّل الملف المدموج'} (${pageCount} صفحة)`}
       </button>
       <button
+        ref={(button) => void (exportButtons.current[1] = button)}
         type="button"
         className={`${styleRoles.secondaryButton} studio-wide`}
         disabled={busy || selectedCount === 0}
@@ -52,6 +80,16 @@ export function ExportCard(props: ExportCardProps) {
       >
         {`استخرج الصفحات المحددة فقط (${selectedCount})`}
       </button>
+      {building ? (
+        <button
+          ref={cancelButton}
+          type="button"
+          className={`${styleRoles.secondaryButton} studio-wide`}
+          onClick={onCancel}
+        >
+          إلغاء
+        </button>
+      ) : null}
       {result ? (
         <div className="studio-result" role="status">
           <div className="studio-result-text">

@@ -78,6 +78,7 @@ export function PdfStudioApp() {
             savedPath={state.savedPath}
             onPageNumbers={studio.setPageNumbers}
             onExport={(selectedOnly) => void studio.exportDocument(selectedOnly)}
+            onCancel={studio.cancelExport ?? undefined}
             onSaveAgain={() => void studio.saveAgain()}
             onShare={() => void studio.share()}
             onStartOver={studio.startOver}

@@ -1,14 +1,17 @@
 // The studio's state with the work behind it: reading chosen files, building and saving the
 // document, and giving image addresses back when they are no longer shown.
-import { useCallback, useEffect, useMemo, useReducer, useRef } from 'react';
+import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from 'react';
 import { pickFiles, type PickedFile } from '../../platform/bridge';
 import { loadImage } from '../../tools-common/loadImage';
 import { saveOrDownload, shareFile } from '../../tools-common/fileOutput';
 import { todayIso } from '../../tools-common/todayIso';
 import { exportFileName } from '../model/fileNames';
 import { readFiles, type IntakeFile } from '../intake/intake';
-import { PICKER_FAILED_MESSAGE } from '../intake/intakeRules';
+import { PICKER_FAILED_MESSAGE, writerStoppedMessage } from '../intake/intakeRules';
 import { UNPROTECTED_OUTPUT_NOTICE } from '../intake/passwordRules';
+import { redrawImage } from '../intake/redrawImage';
+import { BuildStopped, buildInWorker } from '../pdf/buildInWorker';
+import { exportTestHook } from '../pdf/exportTestHook';
 import { loadPdfPages } from '../pdf/loadPdfPages';
 import { pdfWorker, releasePdfWorker } from '../pdf/pdfEngine';
 import { pagesToExport } from '../model/pageList';
@@ -46,6 +49,8 @@ export interface Studio {
   startOver(): void;
   setPageNumbers(on: boolean): void;
   exportDocument(selectedOnly: boolean): Promise<void>;
+  /** Stops the document being built; null when none is. */
+  cancelExport: (() => void) | null;
   saveAgain(): Promise<void>;
   share(): Promise<void>;
 }
@@ -60,6 +65,7 @@ export function useStudio(): Studio {
   const closed = useRef(new AbortController());
   const passwords = usePasswordPrompt();
   const askPassword = passwords.ask;
+  const [cancelExport, setCancelExport] = useState<(() => void) | null>(null);
 
   useEffect(() => {
     const controller = new AbortController();
@@ -97,6 +103,7 @@ export function useStudio(): Studio {
         },
         releaseImageUrl: (url) => URL.revokeObjectURL(url),
         loadImage,
+        redrawImage,
         setStatus: (text) => dispatch({ type: 'status', text }),
         onProgress: (_name, done, total) => dispatch({ type: 'progress', done, total }),
       });
@@ -147,19 +154,41 @@ export function useStudio(): Studio {
       const { items, sources, pageNumbers } = current.current;
       const pages = pagesToExport(items, selectedOnly);
       dispatch({ type: 'exportStarted' });
+      const building = new AbortController();
+      const stopBuilding = () => building.abort();
+      const closedSignal = closed.current.signal;
+      closedSignal.addEventListener('abort', stopBuilding);
+      setCancelExport(() => stopBuilding);
       try {
         let result: ExportResult;
         try {
-          const { buildPdf } = await import('../pdf/buildPdf');
-          const bytes = await buildPdf(pages, sources, { pageNumbers });
+          const hook = exportTestHook();
+          const bytes = await buildInWorker(pages, sources, {
+            pageNumbers,
+            signal: building.signal,
+            stallAt: hook.stallAt,
+            stepLimitMs: hook.stepLimitMs,
+          });
           result = {
             content: { bytes, type: 'application/pdf' },
             name: exportFileName(selectedOnly, todayIso()),
           };
         } catch (error) {
+          // Cancelled: nothing was written, and the list is as it was.
+          if (error instanceof BuildStopped && error.reason === 'cancelled') return;
           console.error('building the document failed', error);
-          dispatch({ type: 'exportFailed' });
+          const message =
+            error instanceof BuildStopped
+              ? writerStoppedMessage(
+                  error.reason === 'stalled' ? 'stalled' : 'failed',
+                  error.source?.name,
+                )
+              : undefined;
+          dispatch({ type: 'exportFailed', message });
           return;
+        } finally {
+          closedSignal.removeEventListener('abort', stopBuilding);
+          setCancelExport(null);
         }
         // The decrypted pages go out without a lock; say so, since the user may expect one.
         const unlocked = pages.some((page) => sources.get(page.source)?.encrypted);
@@ -215,6 +244,7 @@ export function useStudio(): Studio {
     addFiles,
     pickOnDesktop,
     exportDocument,
+    cancelExport,
     saveAgain,
     share,
     startOver,
