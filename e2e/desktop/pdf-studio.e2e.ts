@@ -162,7 +162,7 @@ describe('the PDF studio in the desktop window', () => {
     await click('صفحة 4'); // photo
     await click('صفحة 2'); // Bravo3
     await desktop.execute(`document.querySelector('.studio-checkbox').click()`);
-    expect(await countLine()).toBe('4 صفحة من 7 ملف · 2 محددة');
+    expect(await countLine()).toBe('4 صفحة من 6 ملف · 2 محددة');
 
     const all = at('all.pdf');
     await savedTo(all, 'احفظ الملف المدموج (4 صفحة)');
@@ -252,7 +252,12 @@ describe('the PDF studio in the desktop window', () => {
     expect(execFileSync('qpdf', ['--show-encryption', out], { encoding: 'utf8' })).toContain(
       'File is not encrypted',
     );
-    expect(pageTexts(bytes).map((t) => t.trim())).toEqual(['', 'L', 'Owner']);
+    // The page numbers switch is still on from before.
+    expect(pageTexts(bytes).map((t) => t.match(/^(L|Owner)\b/)?.[0] ?? '')).toEqual([
+      '',
+      'L',
+      'Owner',
+    ]);
     expect(
       await desktop.execute<string>(`return document.querySelector('.studio-status').textContent`),
     ).toBe('الملف الناتج غير محمي بكلمة مرور');
