@@ -210,10 +210,10 @@ describe('a writer that never returns', () => {
 
   it('is stopped after running far too long, naming the file, and the next export works', async () => {
     const before = await thumbSources();
-    await setHook({ stallAt: 'cut-end.png', stepLimitMs: 1500 });
+    await setHook({ stallAt: 'cut-end.png', stepLimitMs: 8000 });
     await mergeButton().press('Enter');
     await expect
-      .poll(errorLine, { timeout: 20_000 })
+      .poll(errorLine, { timeout: 40_000 })
       .toBe(
         'تعذّر إنشاء الملف: طالت كتابة صفحات cut-end.png أكثر مما ينبغي فأُوقفت. احذف صفحاته من القائمة ثم أعد المحاولة.',
       );

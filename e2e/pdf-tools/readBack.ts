@@ -53,7 +53,7 @@ export function pageCount(pdf: Uint8Array): number {
 /** The text of every page, by pdftotext, trimmed. */
 export function pageTexts(pdf: Uint8Array): string[] {
   return withFile(pdf, (path) =>
-    execFileSync('pdftotext', ['-layout', path, '-'], { encoding: 'utf8' })
+    execFileSync('pdftotext', ['-layout', path, '-'], { encoding: 'utf8', maxBuffer: 1 << 28 })
       .split('\f')
       .slice(0, -1)
       .map((page) => page.trim()),

@@ -21,7 +21,8 @@ export const THUMBNAIL_GRIDS = `
   const out = [];
   for (const image of document.querySelectorAll('.page-tile-thumb')) {
     image.loading = 'eager';
-    await image.decode();
+    // WebKit rejects this for a picture it could not decode; the drawing then shows it.
+    await image.decode().catch(() => undefined);
     const canvas = document.createElement('canvas');
     canvas.width = image.naturalWidth;
     canvas.height = image.naturalHeight;

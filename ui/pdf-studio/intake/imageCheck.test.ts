@@ -1,4 +1,5 @@
 // The byte checks behind intake's verdict on images, on real damaged files made here.
+import { crc32 as zlibCrc32 } from 'node:zlib';
 import { describe, expect, it } from 'vitest';
 import { makeJpeg, makePng } from '../../../e2e/pdf-tools/fixtures';
 import {
@@ -12,7 +13,7 @@ import {
 } from '../../../e2e/pdf-tools/damagedFixtures';
 import { judgeImage } from './imageCheck';
 import { checkJpeg, jpegOrientation } from './jpegCheck';
-import { checkPng, expectedDataLength } from './pngCheck';
+import { checkPng, crc32, expectedDataLength } from './pngCheck';
 
 const png = detailedPng();
 const progressive = asymmetricJpeg(240, 160, true);
@@ -117,5 +118,13 @@ describe('the verdict at intake', () => {
     ['a picture neither PNG nor JPEG', new TextEncoder().encode('GIF89a'), 'redraw'],
   ] as const)('%s: %s', async (_, bytes, verdict) => {
     expect(await judgeImage(bytes)).toBe(verdict);
+  });
+});
+
+describe('crc32', () => {
+  it('agrees with zlib on every length around its eight-byte steps', () => {
+    const data = Uint8Array.from({ length: 100 }, (_, i) => (i * 131 + 7) & 0xff);
+    for (let length = 0; length <= data.length; length++)
+      expect(crc32(data.subarray(0, length))).toBe(zlibCrc32(data.subarray(0, length)));
   });
 });
