@@ -1,8 +1,8 @@
 // Carries bookmarks and internal links into the output. pdf-lib copies pages without either:
-// bookmarks are lost, and a link's target page was copied along as a stray page (with its
-// source's whole page tree behind it). Links are taken off the source pages before the copy
-// and put back pointing at the output's pages; bookmarks are rebuilt from the sources' trees.
-// Nothing here runs for sources that have neither.
+// bookmarks are lost, and a link's target page was copied along as a stray page object, with
+// everything it draws, while the link led nowhere in the output. Links are taken off the
+// source pages before the copy and put back pointing at the output's pages; bookmarks are
+// rebuilt from the sources' trees. Nothing here runs for sources that have neither.
 import {
   PDFArray,
   PDFDict,
