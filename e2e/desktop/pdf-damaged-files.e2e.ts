@@ -1,7 +1,7 @@
 // The PDF studio in the real desktop window with damaged, encrypted and camera files: the
 // writer's worker runs under the nirva:// scheme and its content policy, cut and broken
 // images are refused or written as their thumbnails show them, EXIF photos come out upright,
-// owner-encrypted PDFs are never written blank, and a writer that never returns is cancelled
+// owner-encrypted PDFs are written decrypted, never blank, and a writer that never returns is cancelled
 // while the window keeps answering.
 import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -149,34 +149,18 @@ describe('damaged and camera images in the desktop window', () => {
 });
 
 describe('PDFs encrypted by their owner in the desktop window', () => {
-  it('names them when added and refuses them by name at export, never writing blank pages', async () => {
+  it('adds them without a word and writes their pages decrypted, never blank', async () => {
     await startOver();
     await choose(['plain.pdf', 'owner256.pdf']);
-    expect(await errorText()).toBe(
-      'الملف owner256.pdf مشفّر بقيود من صاحبه: تظهر صفحاته هنا، لكن لا يمكن حفظها في ملف جديد بعد.',
-    );
+    expect(await errorText()).toBe('');
     await choose(['owner40.pdf']);
     expect(await tileCount()).toBe(3);
-    const before = await thumbSources();
-    // No save dialog is answered in advance: a refused export must not ask for one.
-    const files = readdirSync(scratch);
-    await click(await mergeLabel());
-    await desktop.waitFor(
-      `return document.querySelector('[role="alert"]')?.textContent === ${JSON.stringify(
-        'تعذّر إنشاء الملف: الملف owner256.pdf مشفّر بقيود من صاحبه ولا يمكن حفظ صفحاته بعد. احذف صفحاته من القائمة ثم أعد المحاولة.',
-      )}`,
-    );
-    expect(readdirSync(scratch)).toEqual(files);
-    expect(await thumbSources()).toEqual(before);
-
-    // With their pages deleted, as the message says, the rest exports with its text.
-    for (const index of [2, 1])
-      await desktop.execute(
-        `document.querySelectorAll('.page-tile')[${index}].querySelector('[aria-label="حذف الصفحة"]').click()`,
-      );
-    expect(await tileCount()).toBe(1);
-    const pdf = await saveAll(at('plain-out.pdf'));
-    expect(pageTexts(pdf)).toEqual(['PlainText']);
+    const pdf = await saveAll(at('owner-out.pdf'));
+    qpdfCheck(pdf);
+    expect(pageTexts(pdf)).toEqual(['PlainText', 'AesOwner', 'Rc4Owner']);
+    expect(
+      await desktop.execute<string>(`return document.querySelector('.studio-status').textContent`),
+    ).toBe('الملف الناتج غير محمي بكلمة مرور');
   });
 });
 

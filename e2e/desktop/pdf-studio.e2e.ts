@@ -32,9 +32,12 @@ beforeAll(async () => {
   writeFileSync(at('scan-jpx.pdf'), jpeg2000Pdf());
   writeFileSync(at('scan-cmyk.pdf'), cmykPdf());
   writeFileSync(at('scan-jbig2.pdf'), jbig2Pdf());
-  // Opens without a password, but its streams stay encrypted for the writer.
+  // Opens without a password; its streams are encrypted by its owner.
   writeFileSync(at('plain.pdf'), await makePdf([{ text: 'Owner' }]));
   execFileSync('qpdf', ['--encrypt', '', 'owner', '256', '--', at('plain.pdf'), at('owner.pdf')]);
+  // The same without its file identifier, which an encrypted file must have: PDF.js shows it,
+  // the writer cannot decrypt it.
+  writeFileSync(at('no-id.pdf'), withoutFileId(new Uint8Array(readFileSync(at('owner.pdf')))));
 
   desktop = await startDesktop();
   await desktop.restartAt('pdf');
@@ -92,6 +95,13 @@ async function savedTo(path: string, button: string): Promise<void> {
   );
 }
 
+/** The file with its trailer's /ID blanked out, every offset kept. */
+function withoutFileId(pdf: Uint8Array): Uint8Array {
+  const text = Buffer.from(pdf).toString('latin1');
+  const cut = text.replace(/\/ID\s*\[[^\]]*\]/, (id) => ' '.repeat(id.length));
+  return new Uint8Array(Buffer.from(cut, 'latin1'));
+}
+
 const thumbnailInk = () =>
   desktop.executeAsync<number[]>(`
     const out = [];
@@ -137,7 +147,6 @@ describe('the PDF studio in the desktop window', () => {
   it.each([
     ['notes.png', 'تعذّرت قراءة notes.png. قد يكون محميًا بكلمة مرور أو تالفًا.'],
     ['cut.pdf', 'تعذّرت قراءة cut.pdf. قد يكون محميًا بكلمة مرور أو تالفًا.'],
-    ['locked.pdf', 'تعذّرت قراءة locked.pdf. قد يكون محميًا بكلمة مرور أو تالفًا.'],
   ])('refuses %s and still adds the other file', async (bad, message) => {
     const before = await tileCount();
     await choose([bad, 'wide.png'], before + 1);
@@ -153,7 +162,7 @@ describe('the PDF studio in the desktop window', () => {
     await click('صفحة 4'); // photo
     await click('صفحة 2'); // Bravo3
     await desktop.execute(`document.querySelector('.studio-checkbox').click()`);
-    expect(await countLine()).toBe('4 صفحة من 7 ملف · 2 محددة');
+    expect(await countLine()).toBe('4 صفحة من 6 ملف · 2 محددة');
 
     const all = at('all.pdf');
     await savedTo(all, 'احفظ الملف المدموج (4 صفحة)');
@@ -201,14 +210,65 @@ describe('the PDF studio in the desktop window', () => {
     expect(pickedTexts[0]).toContain('Bravo3');
   });
 
+  it('asks for a password in the window: wrong, then skipped; then right, and exports it unlocked', async () => {
+    await click('ابدأ من جديد');
+    const askedFor = (name: string) =>
+      `return document.querySelector('dialog[open] .password-file')?.textContent === ${JSON.stringify(name)}`;
+    const field = () =>
+      desktop.waitFor<Record<string, string>>(
+        `return document.querySelector('dialog[open] input')`,
+      );
+    await desktop.invoke('test_preset_dialog', { open: [at('locked.pdf'), at('wide.png')] });
+    await click('اختر ملفات PDF أو صور');
+    await desktop.waitFor(askedFor('locked.pdf'), 60_000);
+    await desktop.typeInto(await field(), 'wrong');
+    await click('افتح');
+    await desktop.waitFor(
+      `return document.querySelector('dialog[open] [role="alert"]')?.textContent === 'كلمة المرور غير صحيحة'`,
+      60_000,
+    );
+    await click('تخطَّ');
+    await desktop.waitFor(
+      `return document.querySelectorAll('.page-tile').length === 1 &&
+         document.querySelector('.studio-status').textContent === ''`,
+      60_000,
+    );
+    expect(await errorText()).toBe('تعذّرت قراءة locked.pdf. قد يكون محميًا بكلمة مرور أو تالفًا.');
+
+    await desktop.invoke('test_preset_dialog', { open: [at('locked.pdf'), at('owner.pdf')] });
+    await click('أضف ملفات أخرى');
+    await desktop.waitFor(askedFor('locked.pdf'), 60_000);
+    await desktop.typeInto(await field(), 'secret');
+    await click('افتح');
+    await desktop.waitFor(
+      `return document.querySelectorAll('.page-tile').length === 3 &&
+         document.querySelector('.studio-status').textContent === ''`,
+      60_000,
+    );
+    expect(await errorText()).toBe('');
+    const out = at('unlocked.pdf');
+    await savedTo(out, 'احفظ الملف المدموج (3 صفحة)');
+    const bytes = new Uint8Array(readFileSync(out));
+    expect(execFileSync('qpdf', ['--show-encryption', out], { encoding: 'utf8' })).toContain(
+      'File is not encrypted',
+    );
+    // The page numbers switch is still on from before.
+    expect(pageTexts(bytes).map((t) => t.match(/^(L|Owner)\b/)?.[0] ?? '')).toEqual([
+      '',
+      'L',
+      'Owner',
+    ]);
+    expect(
+      await desktop.execute<string>(`return document.querySelector('.studio-status').textContent`),
+    ).toBe('الملف الناتج غير محمي بكلمة مرور');
+  });
+
   it('says so when a document cannot be written, keeping the pages', async () => {
     await click('ابدأ من جديد');
-    await choose(['owner.pdf'], 1);
-    // Encrypted by its owner: named when added, and refused by name rather than written blank.
-    expect(await errorText()).toContain('الملف owner.pdf مشفّر');
+    await choose(['no-id.pdf'], 1);
     await click('احفظ الملف المدموج (1 صفحة)');
     await desktop.waitFor(
-      `return document.querySelector('[role="alert"]')?.textContent === 'تعذّر إنشاء الملف: الملف owner.pdf مشفّر بقيود من صاحبه ولا يمكن حفظ صفحاته بعد. احذف صفحاته من القائمة ثم أعد المحاولة.'`,
+      `return document.querySelector('[role="alert"]')?.textContent === 'تعذّر إنشاء الملف: تعذّرت كتابة صفحات no-id.pdf، فقد يكون تالفًا. احذف صفحاته من القائمة ثم أعد المحاولة.'`,
       60_000,
     );
     expect(await tileCount()).toBe(1);

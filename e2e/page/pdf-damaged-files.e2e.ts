@@ -1,6 +1,6 @@
 // The PDF studio in Chromium with damaged, encrypted and camera files: cut and broken images
 // are refused or written as their thumbnails show them, EXIF photos come out upright, PDFs
-// encrypted by their owner are never written blank, and a writer that never returns is
+// encrypted by their owner are written decrypted, never blank, and a writer that never returns is
 // stopped while the page keeps answering.
 import { AxeBuilder } from '@axe-core/playwright';
 import { existsSync, readFileSync } from 'node:fs';
@@ -145,31 +145,22 @@ describe('damaged and camera images', () => {
 });
 
 describe('PDFs encrypted by their owner', () => {
-  it('names them when added, shows their pages, and refuses them by name at export', async () => {
+  it('adds them without a word and writes their pages decrypted, never blank', async () => {
     await startOver();
     await choose(files.plain!, files.owner40!);
-    expect(await errorLine()).toBe(
-      'الملف owner40.pdf مشفّر بقيود من صاحبه: تظهر صفحاته هنا، لكن لا يمكن حفظها في ملف جديد بعد.',
-    );
+    expect(await errorLine()).toBe('');
     await choose(files.owner256!);
     expect(await tiles().count()).toBe(3);
-    const before = await thumbSources();
     const shown = await thumbs();
     // Their text shows in the thumbnails.
     for (const t of shown) expect(Math.min(...t.cells)).toBeLessThan(250);
 
-    const downloadsBefore = downloads;
-    await mergeButton().press('Enter');
-    expect(await errorLine()).toBe(
-      'تعذّر إنشاء الملف: الملف owner40.pdf مشفّر بقيود من صاحبه ولا يمكن حفظ صفحاته بعد. احذف صفحاته من القائمة ثم أعد المحاولة.',
-    );
-    expect(await thumbSources()).toEqual(before);
-    // The plain page alone exports, with its text.
-    await page.getByRole('button', { name: 'صفحة 1', exact: true }).press('Space');
-    const extract = page.getByRole('button', { name: 'استخرج الصفحات المحددة فقط (1)' });
-    const [saved] = await Promise.all([page.waitForEvent('download'), extract.press('Enter')]);
-    expect(pageTexts(new Uint8Array(readFileSync(await saved.path())))).toEqual(['PlainText']);
-    expect(downloads).toBe(downloadsBefore + 1);
+    const out = await exportAll();
+    expect(pageTexts(out)).toEqual(['PlainText', 'Rc4Owner', 'AesOwner']);
+    expect(qpdfCheck(out)).toContain('No syntax or stream encoding errors');
+    // The decrypted pages went out without a lock, and the status line says so.
+    await expect.poll(status).toBe('الملف الناتج غير محمي بكلمة مرور');
+    expect(await errorLine()).toBe('');
   });
 });
 

@@ -7,7 +7,7 @@ import { fileURLToPath } from 'node:url';
 import type { Locator, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { localServers } from '../../ui/assistant/runtime/connectors';
-import { encryptPdf, makeJpeg, makePdf, makePng } from '../pdf-tools/fixtures';
+import { makeJpeg, makePdf, makePng } from '../pdf-tools/fixtures';
 import { pageInfo, pageTexts, qpdfCheck } from '../pdf-tools/readBack';
 import { cmykPdf, jbig2Pdf, jpeg2000Pdf } from '../pdf-tools/scanFixtures';
 import { launchChromium, type Browser } from './chromium';
@@ -35,7 +35,7 @@ let site: StaticSite;
 let browser: Browser;
 let page: Page;
 let files: Record<
-  'three' | 'wide' | 'jpegAsPng' | 'gif' | 'textAsPng' | 'truncated' | 'locked' | 'small',
+  'three' | 'wide' | 'jpegAsPng' | 'gif' | 'textAsPng' | 'truncated' | 'small',
   FixtureFile
 >;
 const outside: string[] = [];
@@ -56,7 +56,6 @@ beforeAll(async () => {
     gif: fixture('anim.gif', 'image/gif', 'GIF89a\x01\x00\x01\x00\x00\x00\x00;'),
     textAsPng: fixture('notes.png', 'image/png', 'not a picture at all'),
     truncated: fixture('cut.pdf', 'application/pdf', three.slice(0, Math.floor(three.length / 3))),
-    locked: fixture('locked.pdf', 'application/pdf', encryptPdf(await makePdf([{ text: 'L' }]))),
     small: fixture('dot.png', 'image/png', makePng(20, 20)),
   };
   site = await serveDirectory(DIST);
@@ -314,7 +313,6 @@ describe('the PDF studio in a browser', () => {
     ['GIF', 'gif', 'الملف anim.gif ليس PDF ولا صورة JPG/PNG.'],
     ['text named .png', 'textAsPng', 'تعذّرت قراءة notes.png. قد يكون محميًا بكلمة مرور أو تالفًا.'],
     ['truncated PDF', 'truncated', 'تعذّرت قراءة cut.pdf. قد يكون محميًا بكلمة مرور أو تالفًا.'],
-    ['password PDF', 'locked', 'تعذّرت قراءة locked.pdf. قد يكون محميًا بكلمة مرور أو تالفًا.'],
   ] as const)(
     'refuses a %s and still adds the other file of the choice',
     async (_, key, message) => {

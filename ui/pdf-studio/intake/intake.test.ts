@@ -8,6 +8,7 @@ import {
   pngCutInsideData,
 } from '../../../e2e/pdf-tools/damagedFixtures';
 import { readFiles, type IntakeDeps, type IntakeFile } from './intake';
+import { PasswordNeeded } from './passwordRules';
 
 const bytes = (text: string) => new TextEncoder().encode(text);
 function file(
@@ -26,22 +27,28 @@ function file(
   };
 }
 
-// PDFs whose content starts with "pages:N" have N pages ("pages:N:encrypted" when encrypted);
-// "locked" cannot be opened. A redrawn image comes back as the text "redrawn as <format>".
-function fakes() {
+// PDFs whose content starts with "pages:N" have N pages; "locked" cannot be opened;
+// "password:SECRET:N" opens with SECRET only; "owner:N" opens without one but is encrypted.
+function fakes(answers: (string | null)[] = []) {
+  const asked: [string, boolean][] = [];
   const statuses: string[] = [];
   const released: string[] = [];
   let urls = 0;
   const deps: IntakeDeps = {
-    loadPdfPages: async (content, onProgress) => {
+    loadPdfPages: async (content, onProgress, password) => {
       const text = new TextDecoder().decode(content);
-      if (!text.startsWith('pages:')) throw new Error('Invalid PDF structure');
-      const [count, encrypted] = text.slice(6).split(':');
-      onProgress?.(Number(count), Number(count));
-      return {
-        thumbs: Array.from({ length: Number(count) }, (_, i) => `thumb-${i}`),
-        encrypted: encrypted === 'encrypted',
-      };
+      const [kind, secret, pages] = text.split(':');
+      if (kind === 'password' && password !== secret)
+        throw new PasswordNeeded(password !== undefined);
+      if (!['pages', 'password', 'owner'].includes(kind!)) throw new Error('Invalid PDF structure');
+      const count = Number(kind === 'password' ? pages : secret);
+      onProgress?.(count, count);
+      const thumbs = Array.from({ length: count }, (_, i) => `thumb-${i}`);
+      return { thumbs, encrypted: kind !== 'pages' };
+    },
+    askPassword: async (name, wrong) => {
+      asked.push([name, wrong]);
+      return answers.shift() ?? null;
     },
     redrawImage: async (_url, format) => bytes(`redrawn as ${format}`),
     imageUrl: () => `blob:${++urls}`,
@@ -51,7 +58,7 @@ function fakes() {
     },
     setStatus: (text) => statuses.push(text),
   };
-  return { deps, statuses, released };
+  return { deps, statuses, released, asked };
 }
 
 describe('readFiles', () => {
@@ -109,27 +116,49 @@ describe('readFiles', () => {
     expect(result).toMatchObject({ sources: [], items: [], error: message });
   });
 
+  it('asks for a password until it is right, and keeps it with that source only', async () => {
+    const { deps, asked } = fakes(['nope', 'سر']);
+    const result = await readFiles(
+      [
+        file('locked.pdf', '', 'password:سر:2'),
+        file('owner.pdf', '', 'owner:1'),
+        file('plain.pdf', '', 'pages:1'),
+      ],
+      deps,
+    );
+    expect(asked).toEqual([
+      ['locked.pdf', false],
+      ['locked.pdf', true],
+    ]);
+    expect(result.sources.map((s) => [s.name, s.encrypted, s.password])).toEqual([
+      ['locked.pdf', true, 'سر'],
+      ['owner.pdf', true, undefined],
+      ['plain.pdf', undefined, undefined],
+    ]);
+    expect(result.items).toHaveLength(4);
+    expect(result.error).toBe('');
+  });
+
+  it('refuses a skipped file as unreadable and still adds the others', async () => {
+    const { deps, asked } = fakes(['wrong', null]);
+    const result = await readFiles(
+      [file('locked.pdf', '', 'password:x:2'), file('plain.pdf', '', 'pages:1')],
+      deps,
+    );
+    expect(asked).toEqual([
+      ['locked.pdf', false],
+      ['locked.pdf', true],
+    ]);
+    expect(result.sources.map((s) => s.name)).toEqual(['plain.pdf']);
+    expect(result.error).toBe('تعذّرت قراءة locked.pdf. قد يكون محميًا بكلمة مرور أو تالفًا.');
+  });
+
   it('makes two independent sources for the same file added twice', async () => {
     const twice = file('same.pdf', 'application/pdf', 'pages:1');
     const result = await readFiles([twice, twice], fakes().deps);
     expect(result.sources).toHaveLength(2);
     expect(result.sources[0]!.id).not.toBe(result.sources[1]!.id);
     expect(result.items.map((i) => i.source)).toEqual(result.sources.map((s) => s.id));
-  });
-
-  it('names a PDF that opened but is encrypted, and keeps its pages marked', async () => {
-    const result = await readFiles(
-      [file('owner.pdf', 'application/pdf', 'pages:2:encrypted'), file('two.pdf', '', 'pages:2')],
-      fakes().deps,
-    );
-    expect(result.sources.map((s) => [s.name, s.encrypted ?? false])).toEqual([
-      ['owner.pdf', true],
-      ['two.pdf', false],
-    ]);
-    expect(result.items).toHaveLength(4);
-    expect(result.error).toBe(
-      'الملف owner.pdf مشفّر بقيود من صاحبه: تظهر صفحاته هنا، لكن لا يمكن حفظها في ملف جديد بعد.',
-    );
   });
 
   it('keeps whole images as they are, redraws damaged ones and refuses those missing rows', async () => {

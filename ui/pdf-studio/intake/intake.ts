@@ -1,7 +1,6 @@
 // Reads chosen files into sources and page items. The screen applies the result in one
 // step, so the list changes once per intake, not once per file.
 import { newItemId } from '../model/ids';
-import { encryptedNotice } from '../model/encryptedSources';
 import { judgeImage } from './imageCheck';
 import {
   intakeKind,
@@ -10,6 +9,7 @@ import {
   sniffImageFormat,
   unreadableMessage,
 } from './intakeRules';
+import { PasswordNeeded, type AskPassword } from './passwordRules';
 import type { PagesProgress, PdfPages } from '../pdf/loadPdfPages';
 import type { PdfPageItem, PdfSource } from '../model/types';
 
@@ -20,7 +20,9 @@ export interface IntakeFile {
 }
 
 export interface IntakeDeps {
-  loadPdfPages(bytes: Uint8Array, onProgress?: PagesProgress): Promise<PdfPages>;
+  loadPdfPages(bytes: Uint8Array, onProgress?: PagesProgress, password?: string): Promise<PdfPages>;
+  /** Without it, a PDF that needs a password is refused like an unreadable one. */
+  askPassword?: AskPassword;
   /** An address for the image's bytes; released with `releaseImageUrl`. */
   imageUrl(bytes: Uint8Array, type: string): string;
   releaseImageUrl(url: string): void;
@@ -59,21 +61,16 @@ export async function readFiles(
       const bytes = await file.read();
       const id = newItemId();
       if (kind === 'pdf') {
-        const { thumbs, encrypted } = await deps.loadPdfPages(bytes, (done, total) =>
-          deps.onProgress?.(file.name, done, total),
-        );
-        const source: PdfSource = {
+        const { thumbs, encrypted, password } = await readPdf(file.name, bytes, deps);
+        result.sources.push({
           id,
           name: file.name,
           kind: 'pdf',
           bytes,
           mime: 'application/pdf',
-        };
-        if (encrypted) {
-          source.encrypted = true;
-          result.error = encryptedNotice(file.name);
-        }
-        result.sources.push(source);
+          ...(encrypted ? { encrypted } : {}),
+          ...(password !== undefined ? { password } : {}),
+        });
         thumbs.forEach((thumb, index) => result.items.push(newItem(id, index, thumb)));
       } else {
         imageUrl = deps.imageUrl(bytes, file.type);
@@ -96,4 +93,29 @@ export async function readFiles(
     }
   }
   return result;
+}
+
+/** The PDF's pages, asking for its password for as long as the one given is wrong. */
+async function readPdf(
+  name: string,
+  bytes: Uint8Array,
+  deps: IntakeDeps,
+): Promise<PdfPages & { password?: string }> {
+  let password: string | undefined;
+  for (;;) {
+    try {
+      const pages = await deps.loadPdfPages(
+        bytes,
+        (done, total) => deps.onProgress?.(name, done, total),
+        password,
+      );
+      return { ...pages, password };
+    } catch (error) {
+      if (!(error instanceof PasswordNeeded) || !deps.askPassword) throw error;
+      const answer = await deps.askPassword(name, error.wrong);
+      // Skipped: refused like any file that cannot be read.
+      if (answer === null) throw error;
+      password = answer;
+    }
+  }
 }

@@ -146,6 +146,15 @@ describe('studio state', () => {
       { type: 'saved', result, path: '/old' },
     );
     expect(late.savedPath).toBe('');
+    // The note that decrypted pages went out unlocked lasts until the pages or a new export change.
+    const unlocked = run(busy, { type: 'exportBuilt', result, notice: 'غير محمي' });
+    expect(run(unlocked, { type: 'busyEnded' }).notice).toBe('غير محمي');
+    for (const next of [
+      { type: 'exportStarted' },
+      { type: 'intakeStarted' },
+      { type: 'rotate', key: withPages.items[0]!.key },
+    ] as const)
+      expect(run(unlocked, next).notice).toBe('');
     // A failed build keeps the earlier result.
     expect(run(saved, { type: 'exportStarted' }, { type: 'exportFailed' })).toMatchObject({
       result,

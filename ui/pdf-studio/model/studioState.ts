@@ -26,6 +26,8 @@ export interface StudioState {
   items: readonly PdfPageItem[];
   /** Non-empty exactly while files are read or a document is built. */
   status: string;
+  /** Shown in the status line once the status is clear, for the last export only. */
+  notice: string;
   error: string;
   /** Pages read of the PDF being read now, or null between files. */
   progress: IntakeProgress | null;
@@ -38,6 +40,7 @@ export const EMPTY_STUDIO: StudioState = {
   sources: new Map(),
   items: [],
   status: '',
+  notice: '',
   error: '',
   progress: null,
   result: null,
@@ -65,7 +68,7 @@ export type StudioAction =
   | { type: 'startOver' }
   | { type: 'pageNumbers'; on: boolean }
   | { type: 'exportStarted' }
-  | { type: 'exportBuilt'; result: ExportResult }
+  | { type: 'exportBuilt'; result: ExportResult; notice?: string }
   | { type: 'exportFailed'; message?: string }
   | { type: 'saved'; result: ExportResult; path: string }
   | { type: 'saveFailed' }
@@ -73,13 +76,13 @@ export type StudioAction =
 
 /** A change of the pages themselves makes the last export stale. */
 function withItems(state: StudioState, items: PdfPageItem[]): StudioState {
-  return { ...state, items, result: null };
+  return { ...state, items, result: null, notice: '' };
 }
 
 export function studioReducer(state: StudioState, action: StudioAction): StudioState {
   switch (action.type) {
     case 'intakeStarted':
-      return { ...state, error: '', result: null, savedPath: '' };
+      return { ...state, error: '', notice: '', result: null, savedPath: '' };
     case 'status':
       return { ...state, status: action.text, progress: null };
     case 'progress':
@@ -118,13 +121,13 @@ export function studioReducer(state: StudioState, action: StudioAction): StudioS
       return withItems(state, clearOverlaysAt(state.items, target));
     }
     case 'startOver':
-      return { ...state, sources: new Map(), items: [], result: null };
+      return { ...state, sources: new Map(), items: [], result: null, notice: '' };
     case 'pageNumbers':
       return { ...state, pageNumbers: action.on };
     case 'exportStarted':
-      return { ...state, error: '', status: EXPORTING_STATUS };
+      return { ...state, error: '', notice: '', status: EXPORTING_STATUS };
     case 'exportBuilt':
-      return { ...state, result: action.result, savedPath: '' };
+      return { ...state, result: action.result, savedPath: '', notice: action.notice ?? '' };
     case 'exportFailed':
       return { ...state, error: action.message ?? EXPORT_FAILED_MESSAGE };
     case 'saved':

@@ -8,8 +8,10 @@ export interface PdfSource {
   kind: SourceKind;
   bytes: Uint8Array;
   mime: string;
-  /** A PDF whose streams are encrypted (it opened without a password). */
+  /** A PDF that was encrypted (with an opening password, or only against changes). */
   encrypted?: boolean;
+  /** The opening password the user gave; held in memory only, never stored or logged. */
+  password?: string;
   /** An image whose bytes are damaged, as the view decoded it: written instead of `bytes`. */
   redrawn?: Uint8Array;
 }

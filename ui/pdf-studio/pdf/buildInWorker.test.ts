@@ -14,7 +14,7 @@ const source = (id: string, extra: Partial<PdfSource> = {}): PdfSource => ({
   ...extra,
 });
 const sources = new Map([
-  ['a', source('a')],
+  ['a', source('a', { encrypted: true, password: 'سر' })],
   ['b', source('b')],
   ['c', source('c', { kind: 'image', bytes: new Uint8Array([9]), redrawn: new Uint8Array([7]) })],
   ['unused', source('unused')],
@@ -58,7 +58,7 @@ async function stopped(promise: Promise<unknown>) {
 }
 
 describe('buildInWorker', () => {
-  it('sends each used source once, with a damaged image as redrawn, and no thumbnails', async () => {
+  it('sends each used source once, with a damaged image as redrawn, a locked PDF with its password, and no thumbnails', async () => {
     const { worker, sent, reply } = fakeWorker();
     const pages = [item('a'), item('c'), item('a')];
     const done = buildInWorker(pages, sources, { pageNumbers: true, startWorker: () => worker });
@@ -67,6 +67,10 @@ describe('buildInWorker', () => {
     expect(request!.sources.map((s) => [s.id, [...s.bytes]])).toEqual([
       ['a', [1]],
       ['c', [7]],
+    ]);
+    expect(request!.sources.map((s) => [s.encrypted, s.password])).toEqual([
+      [true, 'سر'],
+      [undefined, undefined],
     ]);
     expect(request!.pages[0]).toEqual({ source: 'a', index: 0, rotation: 90, overlays: [] });
     expect(request!.pageNumbers).toBe(true);

@@ -37,7 +37,10 @@ export interface BuildInWorkerOptions {
 const startBuildWorker = (): WorkerLike =>
   new Worker(new URL('./buildWorker.ts', import.meta.url), { type: 'module' }) as WorkerLike;
 
-/** The sources these pages use, each carrying the bytes to write (a damaged image's redrawing). */
+/**
+ * The sources these pages use, each carrying the bytes to write (a damaged image's redrawing)
+ * and, for an encrypted PDF, what opens it.
+ */
 function sourcesToSend(
   pages: readonly PageToWrite[],
   sources: ReadonlyMap<string, PdfSource>,
@@ -46,8 +49,10 @@ function sourcesToSend(
   for (const page of pages) {
     const source = sources.get(page.source);
     if (!source || used.has(source.id)) continue;
-    const { id, name, kind, mime } = source;
-    used.set(id, { id, name, kind, mime, bytes: source.redrawn ?? source.bytes });
+    const { id, name, kind, mime, encrypted, password } = source;
+    const bytes = source.redrawn ?? source.bytes;
+    // The password goes with its source to the writer, which decrypts it; it is never kept there.
+    used.set(id, { id, name, kind, mime, bytes, encrypted, password });
   }
   return [...used.values()];
 }

@@ -1,5 +1,5 @@
 // The written document, read back with qpdf and poppler rather than with pdf-lib.
-import { PDFDocument } from 'pdf-lib';
+import { PDFDocument } from '@cantoo/pdf-lib';
 import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
 import { makeJpeg, makePdf, makePng, pngDataUrl, textPages } from '../../../e2e/pdf-tools/fixtures';
 import {

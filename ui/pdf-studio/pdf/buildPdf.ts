@@ -10,7 +10,7 @@ import {
   type PDFFont,
   type PDFImage,
   type PDFPage,
-} from 'pdf-lib';
+} from '@cantoo/pdf-lib';
 import {
   anchorPosition,
   imagePageLayout,
@@ -24,6 +24,8 @@ import {
 import { sniffImageFormat } from '../intake/intakeRules';
 import { jpegOrientation } from '../intake/jpegCheck';
 import { avoidStreamCopies } from './pdfLibCopies';
+import { escapeDecryptedStrings } from './pdfLibStrings';
+import { NavigationCarrier } from './navigation';
 import type { Overlay, PdfPageItem, PdfSource } from '../model/types';
 
 export interface BuildOptions {
@@ -49,11 +51,13 @@ export async function buildPdf(
   options: BuildOptions,
 ): Promise<Uint8Array> {
   avoidStreamCopies();
+  escapeDecryptedStrings();
   const output = await PDFDocument.create();
   const font = await output.embedFont(StandardFonts.Helvetica);
   const loaded = new Map<string, PDFDocument>();
   const overlayImages = new Map<string, PDFImage>();
   const count = pages.length;
+  const navigation = new NavigationCarrier();
 
   // Pages copied ahead, for the rest of the current run of pages from one PDF.
   let copiedAhead: PDFPage[] = [];
@@ -67,15 +71,18 @@ export async function buildPdf(
       if (copiedAhead.length === 0) {
         let document = loaded.get(source.id);
         if (!document) {
-          document = await PDFDocument.load(source.bytes, { ignoreEncryption: true });
+          document = await loadSource(source);
           loaded.set(source.id, document);
         }
-        copiedAhead = await output.copyPages(document, runOfPages(pages, position));
+        const run = runOfPages(pages, position);
+        navigation.prepare(source.id, source.name, document, run);
+        copiedAhead = await output.copyPages(document, run);
       }
       page = output.addPage(copiedAhead.shift()!);
     } else {
       page = await addImagePage(output, source);
     }
+    navigation.placed(source.id, item.index, page);
     const angle = normalizeAngle(page.getRotation().angle + item.rotation);
     page.setRotation(degrees(angle));
     for (const overlay of item.overlays) {
@@ -89,7 +96,20 @@ export async function buildPdf(
     if (options.pageNumbers) drawPageNumber(page, angle, font, position + 1, count);
   }
   options.onSource?.(null);
+  navigation.finish(output, new Map([...sources.values()].map((s) => [s.id, s.name])));
   return output.save();
+}
+
+/**
+ * The source as pdf-lib reads it. An encrypted one is decrypted with the password it was
+ * opened with, or the empty one of a file locked only against changes, so that the output
+ * carries no encryption; for other files the password changes nothing.
+ */
+function loadSource(source: PdfSource): Promise<PDFDocument> {
+  return PDFDocument.load(source.bytes, {
+    ignoreEncryption: true,
+    password: source.password ?? '',
+  });
 }
 
 /**

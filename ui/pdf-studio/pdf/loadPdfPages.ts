@@ -1,12 +1,22 @@
 // Renders one 220-pixel JPEG thumbnail per page, one page at a time.
 import { copyInSteps } from './copyInSteps';
 import { pdfEngine, pdfWorker } from './pdfEngine';
+import { PasswordNeeded } from '../intake/passwordRules';
 
 export const THUMB_WIDTH = 220;
 const THUMB_QUALITY = 0.7;
 const ROUNDING_NOISE = 1e-6;
 
 export type PagesProgress = (done: number, total: number) => void;
+
+export interface PdfPages {
+  thumbs: string[];
+  /** Encrypted, with an opening password or only against changes. */
+  encrypted: boolean;
+}
+
+/** PDF.js's answer when a password is missing (1) or wrong (2). */
+const INCORRECT_PASSWORD = 2;
 
 /** Absolute URLs: the worker resolves them against its own script, not the page. */
 function packedFolder(name: string): string {
@@ -28,6 +38,7 @@ export async function loadPdfPages(
   bytes: Uint8Array,
   onProgress?: PagesProgress,
   signal?: AbortSignal,
+  password?: string,
 ): Promise<PdfPages> {
   const pdfjs = await pdfEngine();
   const worker = await pdfWorker();
@@ -45,11 +56,15 @@ export async function loadPdfPages(
     wasmUrl: packedFolder('wasm'),
     iccUrl: packedFolder('iccs'),
     isEvalSupported: false,
+    ...(password !== undefined ? { password } : {}),
   });
   try {
-    const document = await task.promise;
-    const { info } = await document.getMetadata();
-    const encrypted = Boolean((info as { EncryptFilterName?: string | null }).EncryptFilterName);
+    const document = await task.promise.catch((error: unknown) => {
+      if ((error as { name?: string } | null)?.name !== 'PasswordException') throw error;
+      throw new PasswordNeeded((error as { code?: number }).code === INCORRECT_PASSWORD);
+    });
+    const info = (await document.getMetadata()).info as { EncryptFilterName?: string | null };
+    const encrypted = typeof info.EncryptFilterName === 'string';
     const total = document.numPages;
     onProgress?.(0, total);
     const thumbs: string[] = [];

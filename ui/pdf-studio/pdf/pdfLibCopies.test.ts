@@ -1,5 +1,5 @@
 // The lighter stream handling must write exactly what pdf-lib's own copies write.
-import { PDFDocument } from 'pdf-lib';
+import { PDFDocument } from '@cantoo/pdf-lib';
 import { afterAll, beforeAll, expect, it, vi } from 'vitest';
 import { makeJpeg, makePdf, textPages } from '../../../e2e/pdf-tools/fixtures';
 import { avoidStreamCopies } from './pdfLibCopies';

@@ -3,7 +3,7 @@
 // about 70 MB of extra memory and most of the export's time. Neither the parsed sources nor
 // the copied pages ever change a raw stream's bytes, so they can view the source's bytes, and
 // the output can take each stream in one block copy.
-import { PDFParser, PDFRawStream, PDFStream } from 'pdf-lib';
+import { PDFParser, PDFRawStream, PDFStream } from '@cantoo/pdf-lib';
 
 interface ByteStreamLike {
   bytes: Uint8Array;

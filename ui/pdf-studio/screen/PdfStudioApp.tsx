@@ -11,6 +11,7 @@ import { StampingCard } from '../stamping/StampingCard';
 import { INITIAL_STAMPING, type StampingChoices } from '../stamping/stampingChoices';
 import { countLine } from '../model/studioState';
 import { fromBrowserFile, useStudio } from './useStudio';
+import { PasswordDialog } from './PasswordDialog';
 
 export function PdfStudioApp() {
   const studio = useStudio();
@@ -47,7 +48,7 @@ export function PdfStudioApp() {
       <IntakeCard
         desktop={desktop}
         hasPages={hasPages}
-        status={state.status}
+        status={state.status || state.notice}
         error={state.error}
         progress={state.progress}
         countLine={countLine(state)}
@@ -83,6 +84,9 @@ export function PdfStudioApp() {
             onStartOver={studio.startOver}
           />
         </>
+      ) : null}
+      {studio.passwords.request ? (
+        <PasswordDialog request={studio.passwords.request} onAnswer={studio.passwords.answer} />
       ) : null}
     </ToolFrame>
   );

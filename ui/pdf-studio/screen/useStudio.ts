@@ -8,15 +8,16 @@ import { todayIso } from '../../tools-common/todayIso';
 import { exportFileName } from '../model/fileNames';
 import { readFiles, type IntakeFile } from '../intake/intake';
 import { PICKER_FAILED_MESSAGE, writerStoppedMessage } from '../intake/intakeRules';
+import { UNPROTECTED_OUTPUT_NOTICE } from '../intake/passwordRules';
 import { redrawImage } from '../intake/redrawImage';
 import { BuildStopped, buildInWorker } from '../pdf/buildInWorker';
 import { exportTestHook } from '../pdf/exportTestHook';
 import { loadPdfPages } from '../pdf/loadPdfPages';
-import { encryptedRefusal, encryptedSourceOf } from '../model/encryptedSources';
 import { pdfWorker, releasePdfWorker } from '../pdf/pdfEngine';
 import { pagesToExport } from '../model/pageList';
 import { EMPTY_STUDIO, studioReducer, type StudioState } from '../model/studioState';
 import type { ExportResult, Overlay } from '../model/types';
+import { usePasswordPrompt, type PasswordPrompt } from './usePasswordPrompt';
 
 const WARM_UP_DELAY_MS = 300;
 
@@ -36,6 +37,7 @@ export const fromBrowserFile = (file: File): IntakeFile => ({
 
 export interface Studio {
   state: StudioState;
+  passwords: PasswordPrompt;
   addFiles(files: readonly IntakeFile[]): Promise<void>;
   pickOnDesktop(): Promise<void>;
   toggle(key: string): void;
@@ -61,6 +63,8 @@ export function useStudio(): Studio {
   // Image sources' object URLs, by source id, so they can be revoked with their sources.
   const imageUrls = useRef(new Map<string, string>());
   const closed = useRef(new AbortController());
+  const passwords = usePasswordPrompt();
+  const askPassword = passwords.ask;
   const [cancelExport, setCancelExport] = useState<(() => void) | null>(null);
 
   useEffect(() => {
@@ -81,41 +85,47 @@ export function useStudio(): Studio {
     };
   }, []);
 
-  const addFiles = useCallback(async (files: readonly IntakeFile[]) => {
-    if (files.length === 0) return;
-    const signal = closed.current.signal;
-    dispatch({ type: 'intakeStarted' });
-    const made: string[] = [];
-    const result = await readFiles(files, {
-      loadPdfPages: (bytes, onProgress) => loadPdfPages(bytes, onProgress, signal),
-      imageUrl: (bytes, type) => {
-        const url = URL.createObjectURL(new Blob([bytes as BlobPart], { type }));
-        made.push(url);
-        return url;
-      },
-      releaseImageUrl: (url) => URL.revokeObjectURL(url),
-      loadImage,
-      redrawImage,
-      setStatus: (text) => dispatch({ type: 'status', text }),
-      onProgress: (_name, done, total) => dispatch({ type: 'progress', done, total }),
-    });
-    if (signal.aborted) {
-      // The studio closed meanwhile: nothing will show these pages.
-      for (const url of made) URL.revokeObjectURL(url);
-      return;
-    }
-    for (const source of result.sources) {
-      if (source.kind !== 'image') continue;
-      const item = result.items.find((candidate) => candidate.source === source.id);
-      if (item) imageUrls.current.set(source.id, item.thumb);
-    }
-    dispatch({
-      type: 'intakeFinished',
-      sources: result.sources,
-      items: result.items,
-      error: result.error,
-    });
-  }, []);
+  const addFiles = useCallback(
+    async (files: readonly IntakeFile[]) => {
+      if (files.length === 0) return;
+      const signal = closed.current.signal;
+      dispatch({ type: 'intakeStarted' });
+      const made: string[] = [];
+      const result = await readFiles(files, {
+        loadPdfPages: (bytes, onProgress, password) =>
+          loadPdfPages(bytes, onProgress, signal, password),
+        askPassword: (name, wrong) =>
+          signal.aborted ? Promise.resolve(null) : askPassword(name, wrong),
+        imageUrl: (bytes, type) => {
+          const url = URL.createObjectURL(new Blob([bytes as BlobPart], { type }));
+          made.push(url);
+          return url;
+        },
+        releaseImageUrl: (url) => URL.revokeObjectURL(url),
+        loadImage,
+        redrawImage,
+        setStatus: (text) => dispatch({ type: 'status', text }),
+        onProgress: (_name, done, total) => dispatch({ type: 'progress', done, total }),
+      });
+      if (signal.aborted) {
+        // The studio closed meanwhile: nothing will show these pages.
+        for (const url of made) URL.revokeObjectURL(url);
+        return;
+      }
+      for (const source of result.sources) {
+        if (source.kind !== 'image') continue;
+        const item = result.items.find((candidate) => candidate.source === source.id);
+        if (item) imageUrls.current.set(source.id, item.thumb);
+      }
+      dispatch({
+        type: 'intakeFinished',
+        sources: result.sources,
+        items: result.items,
+        error: result.error,
+      });
+    },
+    [askPassword],
+  );
 
   const pickOnDesktop = useCallback(async () => {
     let picked: PickedFile[];
@@ -143,11 +153,6 @@ export function useStudio(): Studio {
     async (selectedOnly: boolean) => {
       const { items, sources, pageNumbers } = current.current;
       const pages = pagesToExport(items, selectedOnly);
-      const encrypted = encryptedSourceOf(pages, sources);
-      if (encrypted) {
-        dispatch({ type: 'failed', message: encryptedRefusal(encrypted.name) });
-        return;
-      }
       dispatch({ type: 'exportStarted' });
       const building = new AbortController();
       const stopBuilding = () => building.abort();
@@ -185,7 +190,13 @@ export function useStudio(): Studio {
           closedSignal.removeEventListener('abort', stopBuilding);
           setCancelExport(null);
         }
-        dispatch({ type: 'exportBuilt', result });
+        // The decrypted pages go out without a lock; say so, since the user may expect one.
+        const unlocked = pages.some((page) => sources.get(page.source)?.encrypted);
+        dispatch({
+          type: 'exportBuilt',
+          result,
+          ...(unlocked ? { notice: UNPROTECTED_OUTPUT_NOTICE } : {}),
+        });
         await saveResult(result);
       } finally {
         dispatch({ type: 'busyEnded' });
@@ -229,6 +240,7 @@ export function useStudio(): Studio {
 
   return {
     state,
+    passwords,
     addFiles,
     pickOnDesktop,
     exportDocument,
