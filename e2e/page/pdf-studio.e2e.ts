@@ -112,6 +112,8 @@ async function press(target: Locator, key = 'Enter'): Promise<void> {
 
 /** Every thumbnail decoded, with its share of non-white pixels and its mean colour. */
 async function thumbnails() {
+  // Pages are listed at once; their thumbnails are drawn afterwards.
+  await page.waitForFunction(() => !document.querySelector('.page-tile-placeholder'));
   return page.evaluate(async () => {
     const images = [...document.querySelectorAll<HTMLImageElement>('.page-tile-thumb')];
     const out = [];
@@ -197,7 +199,7 @@ describe('the PDF studio in a browser', () => {
     ).toBe(3);
 
     const thumbs = await thumbnails();
-    expect(thumbs.map((t) => t.source)).toEqual(['data:', 'data:', 'data:', 'blob:', 'blob:']);
+    expect(thumbs.map((t) => t.source)).toEqual(['blob:', 'blob:', 'blob:', 'blob:', 'blob:']);
     // PDF pages are 220 pixels wide whatever their shape; the landscape one is less tall.
     expect(thumbs.slice(0, 3).map((t) => t.width)).toEqual([220, 220, 220]);
     expect(thumbs[0]!.height).toBe(312);

@@ -1,6 +1,10 @@
 // The studio screen's state and every change to it, as one pure reducer: the hook runs the
 // asynchronous work (reading, building, saving) and reports each step here.
-import { EXPORT_FAILED_MESSAGE, EXPORTING_STATUS, SAVE_FAILED_MESSAGE } from '../intake/intakeRules';
+import {
+  EXPORT_FAILED_MESSAGE,
+  EXPORTING_STATUS,
+  SAVE_FAILED_MESSAGE,
+} from '../intake/intakeRules';
 import {
   addOverlayAt,
   clearOverlaysAt,
@@ -12,19 +16,12 @@ import {
 } from './pageList';
 import type { ExportResult, Overlay, PdfPageItem, PdfSource } from './types';
 
-export interface IntakeProgress {
-  done: number;
-  total: number;
-}
-
 export interface StudioState {
   sources: ReadonlyMap<string, PdfSource>;
   items: readonly PdfPageItem[];
   /** Non-empty exactly while files are read or a document is built. */
   status: string;
   error: string;
-  /** Pages read of the PDF being read now, or null between files. */
-  progress: IntakeProgress | null;
   result: ExportResult | null;
   savedPath: string;
   pageNumbers: boolean;
@@ -35,7 +32,6 @@ export const EMPTY_STUDIO: StudioState = {
   items: [],
   status: '',
   error: '',
-  progress: null,
   result: null,
   savedPath: '',
   pageNumbers: false,
@@ -44,7 +40,6 @@ export const EMPTY_STUDIO: StudioState = {
 export type StudioAction =
   | { type: 'intakeStarted' }
   | { type: 'status'; text: string }
-  | { type: 'progress'; done: number; total: number }
   | {
       type: 'intakeFinished';
       sources: readonly PdfSource[];
@@ -77,9 +72,7 @@ export function studioReducer(state: StudioState, action: StudioAction): StudioS
     case 'intakeStarted':
       return { ...state, error: '', result: null, savedPath: '' };
     case 'status':
-      return { ...state, status: action.text, progress: null };
-    case 'progress':
-      return { ...state, progress: { done: action.done, total: action.total } };
+      return { ...state, status: action.text };
     case 'intakeFinished': {
       const sources = new Map(state.sources);
       for (const source of action.sources) sources.set(source.id, source);
@@ -89,7 +82,6 @@ export function studioReducer(state: StudioState, action: StudioAction): StudioS
         items: action.items.length > 0 ? [...state.items, ...action.items] : state.items,
         error: action.error === '' ? state.error : action.error,
         status: '',
-        progress: null,
       };
     }
     case 'failed':
@@ -129,7 +121,7 @@ export function studioReducer(state: StudioState, action: StudioAction): StudioS
     case 'saveFailed':
       return { ...state, error: SAVE_FAILED_MESSAGE };
     case 'busyEnded':
-      return { ...state, status: '', progress: null };
+      return { ...state, status: '' };
   }
 }
 

@@ -1,6 +1,7 @@
-// The studio's state with the work behind it: reading chosen files, building and saving the
-// document, and giving image addresses back when they are no longer shown.
-import { useCallback, useEffect, useMemo, useReducer, useRef } from 'react';
+// The studio's state with the work behind it: reading chosen files, drawing the listed pages'
+// thumbnails, building and saving the document, and giving image addresses back when they are
+// no longer shown.
+import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from 'react';
 import { pickFiles, type PickedFile } from '../../platform/bridge';
 import { loadImage } from '../../tools-common/loadImage';
 import { saveOrDownload, shareFile } from '../../tools-common/fileOutput';
@@ -8,8 +9,10 @@ import { todayIso } from '../../tools-common/todayIso';
 import { exportFileName } from '../model/fileNames';
 import { readFiles, type IntakeFile } from '../intake/intake';
 import { PICKER_FAILED_MESSAGE } from '../intake/intakeRules';
-import { loadPdfPages } from '../pdf/loadPdfPages';
 import { pdfWorker, releasePdfWorker } from '../pdf/pdfEngine';
+import { PdfDocuments } from '../pdf/pdfDocuments';
+import { ThumbnailDrawer } from '../pdf/thumbnailDrawer';
+import { ThumbnailCache } from '../model/thumbnailCache';
 import { pagesToExport } from '../model/pageList';
 import { EMPTY_STUDIO, studioReducer, type StudioState } from '../model/studioState';
 import type { ExportResult, Overlay } from '../model/types';
@@ -30,8 +33,54 @@ export const fromBrowserFile = (file: File): IntakeFile => ({
   read: async () => new Uint8Array(await file.arrayBuffer()),
 });
 
+/** The thumbnails' machinery of one studio visit. */
+export interface StudioThumbnails {
+  documents: PdfDocuments;
+  cache: ThumbnailCache;
+  drawer: ThumbnailDrawer;
+}
+
+function makeThumbnails(): StudioThumbnails {
+  const documents = new PdfDocuments();
+  const cache = new ThumbnailCache((url) => URL.revokeObjectURL(url));
+  return { documents, cache, drawer: new ThumbnailDrawer(documents, cache) };
+}
+
+/** What tests and the benchmark read of the thumbnails' memory. */
+function exposeForTests({ documents, cache }: StudioThumbnails): () => void {
+  const probe = {
+    get thumbnailBytes() {
+      return cache.bytes;
+    },
+    get thumbnailPeakBytes() {
+      return cache.peakBytes;
+    },
+    get thumbnailCount() {
+      return cache.size;
+    },
+    get thumbnailBudget() {
+      return cache.budget;
+    },
+    set thumbnailBudget(bytes: number) {
+      cache.budget = bytes;
+    },
+    get documentBytes() {
+      return documents.servedBytes;
+    },
+    get documentsOpened() {
+      return documents.opened;
+    },
+  };
+  Object.assign(window, { __nirvaStudio: probe });
+  return () => {
+    if ((window as { __nirvaStudio?: unknown }).__nirvaStudio === probe)
+      delete (window as { __nirvaStudio?: unknown }).__nirvaStudio;
+  };
+}
+
 export interface Studio {
   state: StudioState;
+  thumbnails: StudioThumbnails;
   addFiles(files: readonly IntakeFile[]): Promise<void>;
   pickOnDesktop(): Promise<void>;
   toggle(key: string): void;
@@ -55,11 +104,18 @@ export function useStudio(): Studio {
   // Image sources' object URLs, by source id, so they can be revoked with their sources.
   const imageUrls = useRef(new Map<string, string>());
   const closed = useRef(new AbortController());
+  const [thumbnails, setThumbnails] = useState(makeThumbnails);
+  const live = useRef(thumbnails);
+  live.current = thumbnails;
 
   useEffect(() => {
     const controller = new AbortController();
     closed.current = controller;
     const urls = imageUrls.current;
+    // Made again when the screen mounts again (React's checks mount twice in development).
+    let own = live.current;
+    if (own.drawer.closed) setThumbnails((own = makeThumbnails()));
+    const hidden = exposeForTests(own);
     // The PDF library and its worker start once the studio has shown, so that the first file
     // added does not wait for them.
     const warmUp = setTimeout(() => {
@@ -68,6 +124,10 @@ export function useStudio(): Studio {
     return () => {
       clearTimeout(warmUp);
       controller.abort();
+      hidden();
+      own.drawer.close();
+      own.documents.close();
+      own.cache.clear();
       releasePdfWorker();
       for (const url of urls.values()) URL.revokeObjectURL(url);
       urls.clear();
@@ -79,8 +139,9 @@ export function useStudio(): Studio {
     const signal = closed.current.signal;
     dispatch({ type: 'intakeStarted' });
     const made: string[] = [];
+    const { documents } = live.current;
     const result = await readFiles(files, {
-      loadPdfPages: (bytes, onProgress) => loadPdfPages(bytes, onProgress, signal),
+      listPdfPages: (id, bytes) => documents.list(id, bytes),
       imageUrl: (bytes, type) => {
         const url = URL.createObjectURL(new Blob([bytes as BlobPart], { type }));
         made.push(url);
@@ -89,7 +150,6 @@ export function useStudio(): Studio {
       releaseImageUrl: (url) => URL.revokeObjectURL(url),
       loadImage,
       setStatus: (text) => dispatch({ type: 'status', text }),
-      onProgress: (_name, done, total) => dispatch({ type: 'progress', done, total }),
     });
     if (signal.aborted) {
       // The studio closed meanwhile: nothing will show these pages.
@@ -176,6 +236,9 @@ export function useStudio(): Studio {
       URL.revokeObjectURL(url);
       imageUrls.current.delete(id);
     }
+    const { documents, cache } = live.current;
+    for (const id of current.current.sources.keys()) documents.forget(id);
+    cache.clear();
     dispatch({ type: 'startOver' });
   }, []);
 
@@ -192,8 +255,17 @@ export function useStudio(): Studio {
     [],
   );
 
+  // The drawer follows the list: new pages, moves and deletions change what is drawn next.
+  useEffect(() => {
+    thumbnails.drawer.setPages(
+      state.items,
+      (item) => state.sources.get(item.source)?.kind === 'pdf',
+    );
+  }, [thumbnails, state.items, state.sources]);
+
   return {
     state,
+    thumbnails,
     addFiles,
     pickOnDesktop,
     exportDocument,
