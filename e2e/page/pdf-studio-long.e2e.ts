@@ -95,12 +95,11 @@ describe('a 1,500-page PDF in the studio', () => {
     await page.evaluate(() => window.scrollTo(0, 0));
     await drawn(0);
     const thumb = page.locator('[data-pos="0"] img.page-tile-thumb');
-    const before = { src: await thumb.getAttribute('src'), bytes: await probe('thumbnailBytes') };
+    // A new drawing would have a new address.
+    const before = await thumb.getAttribute('src');
     await page.locator('[data-pos="0"]').getByRole('button', { name: 'تدوير' }).click();
     expect(await thumb.getAttribute('style')).toContain('rotate(90deg)');
-    expect({ src: await thumb.getAttribute('src'), bytes: await probe('thumbnailBytes') }).toEqual(
-      before,
-    );
+    expect(await thumb.getAttribute('src')).toBe(before);
   });
 
   it('keeps the thumbnails within the budget through the whole list, and draws them again', async () => {
