@@ -76,24 +76,25 @@ const START_INTAKE = `
 
 /** Page-side: scrolls the page from top to bottom in 2 s, one step per frame; the longest gap. */
 const FLING = `
-  const done = arguments[arguments.length - 1];
   const bottom = document.documentElement.scrollHeight - innerHeight;
   window.scrollTo(0, 0);
   const start = performance.now();
   let last = start;
   let maxGap = 0;
   let frames = 0;
-  const frame = () => {
-    const now = performance.now();
-    maxGap = Math.max(maxGap, now - last);
-    last = now;
-    frames++;
-    const share = Math.min(1, (now - start) / 2000);
-    window.scrollTo(0, share * bottom);
-    if (share < 1) requestAnimationFrame(frame);
-    else done({ maxGap, frames, ms: now - start });
-  };
-  requestAnimationFrame(frame);`;
+  return await new Promise((done) => {
+    const frame = () => {
+      const now = performance.now();
+      maxGap = Math.max(maxGap, now - last);
+      last = now;
+      frames++;
+      const share = Math.min(1, (now - start) / 2000);
+      window.scrollTo(0, share * bottom);
+      if (share < 1) requestAnimationFrame(frame);
+      else done({ maxGap, frames, ms: now - start });
+    };
+    requestAnimationFrame(frame);
+  });`;
 
 /** Page-side: watches frames and the result block, then presses the merge button. */
 const START_EXPORT = `
