@@ -171,7 +171,10 @@ async function intake(
   pages: number,
   fling = false,
 ) {
+  // Marks the old document: on a busy machine the reload may not have begun when restartAt returns.
+  await desktop.execute(`window.__beforeRestart = true`);
   await desktop.restartAt('pdf');
+  await desktop.waitFor(`return !window.__beforeRestart && !!window.__nirvaStudio`, 60_000);
   const idle = await settledPss(desktop, host);
   await desktop.invoke('test_preset_dialog', { open: paths });
   const sampler = pssSampler(host);
