@@ -140,7 +140,8 @@ export class ThumbnailDrawer {
         if (!this.#cache.has(key) && !this.#inHand.has(key)) this.#draw(next.page);
         this.#pump();
       };
-      if (typeof requestIdleCallback === 'function') requestIdleCallback(resume, { timeout: IDLE_WAIT_MS });
+      if (typeof requestIdleCallback === 'function')
+        requestIdleCallback(resume, { timeout: IDLE_WAIT_MS });
       else setTimeout(resume, 0);
       return;
     }
@@ -154,13 +155,8 @@ export class ThumbnailDrawer {
       .then(
         (drawn) => {
           if (this.#closed) return;
-          const url = URL.createObjectURL(drawn.blob);
-          this.#cache.put(key, {
-            url,
-            bytes: drawn.blob.size,
-            width: drawn.width,
-            height: drawn.height,
-          });
+          // A string of one-byte characters: its length is its size.
+          this.#cache.put(key, { ...drawn, bytes: drawn.url.length });
           this.#drawnOnce.add(key);
         },
         (error: unknown) => {
