@@ -28,6 +28,8 @@ it('times the writer on a 500-page merge', async () => {
       index,
       rotation: 0,
       thumb: '',
+      width: 595,
+      height: 842,
       overlays: [],
       selected: false,
     })),

@@ -111,6 +111,8 @@ async function press(target: Locator, key = 'Enter'): Promise<void> {
 
 /** Every thumbnail decoded, with its share of non-white pixels and its mean colour. */
 async function thumbnails() {
+  // Pages are listed at once; their thumbnails are drawn afterwards.
+  await page.waitForFunction(() => !document.querySelector('.page-tile-placeholder'));
   return page.evaluate(async () => {
     const images = [...document.querySelectorAll<HTMLImageElement>('.page-tile-thumb')];
     const out = [];

@@ -35,16 +35,18 @@ function fakes(answers: (string | null)[] = []) {
   const released: string[] = [];
   let urls = 0;
   const deps: IntakeDeps = {
-    loadPdfPages: async (content, onProgress, password) => {
+    listPdfPages: async (_id, content, password) => {
       const text = new TextDecoder().decode(content);
       const [kind, secret, pages] = text.split(':');
       if (kind === 'password' && password !== secret)
         throw new PasswordNeeded(password !== undefined);
       if (!['pages', 'password', 'owner'].includes(kind!)) throw new Error('Invalid PDF structure');
       const count = Number(kind === 'password' ? pages : secret);
-      onProgress?.(count, count);
-      const thumbs = Array.from({ length: count }, (_, i) => `thumb-${i}`);
-      return { thumbs, encrypted: kind !== 'pages' };
+      // Every third page lies on its side.
+      const sizes = Array.from({ length: count }, (_, i) =>
+        i % 3 === 2 ? { width: 842, height: 595 } : { width: 595, height: 842 },
+      );
+      return { sizes, encrypted: kind !== 'pages' };
     },
     askPassword: async (name, wrong) => {
       asked.push([name, wrong]);
@@ -55,6 +57,7 @@ function fakes(answers: (string | null)[] = []) {
     releaseImageUrl: (url) => released.push(url),
     loadImage: async (url) => {
       if (url === 'blob:2') throw new Error('image');
+      return { naturalWidth: 60, naturalHeight: 80 };
     },
     setStatus: (text) => statuses.push(text),
   };
@@ -82,11 +85,12 @@ describe('readFiles', () => {
       ['two.pdf', 'pdf', 'application/pdf'],
     ]);
     const [twelve, photo, two] = result.sources;
-    expect(result.items.map((i) => [i.source, i.index, i.thumb])).toEqual([
-      ...Array.from({ length: 12 }, (_, i) => [twelve!.id, i, `thumb-${i}`]),
-      [photo!.id, 0, 'blob:1'],
-      [two!.id, 0, 'thumb-0'],
-      [two!.id, 1, 'thumb-1'],
+    // PDF pages are listed with their sizes and no thumbnail yet; an image is its own.
+    expect(result.items.map((i) => [i.source, i.index, i.thumb, i.width])).toEqual([
+      ...Array.from({ length: 12 }, (_, i) => [twelve!.id, i, '', i % 3 === 2 ? 842 : 595]),
+      [photo!.id, 0, 'blob:1', 60],
+      [two!.id, 0, '', 595],
+      [two!.id, 1, '', 595],
     ]);
     for (const i of result.items) {
       expect([i.rotation, i.overlays, i.selected]).toEqual([0, [], false]);

@@ -1,5 +1,6 @@
-// Reads chosen files into sources and page items. The screen applies the result in one
-// step, so the list changes once per intake, not once per file.
+// Reads chosen files into sources and page items. A PDF's pages are listed as soon as the
+// document is open (their thumbnails are drawn later, as they come into view). The screen
+// applies the result in one step, so the list changes once per intake, not once per file.
 import { newItemId } from '../model/ids';
 import { judgeImage } from './imageCheck';
 import {
@@ -10,8 +11,18 @@ import {
   unreadableMessage,
 } from './intakeRules';
 import { PasswordNeeded, type AskPassword } from './passwordRules';
-import type { PagesProgress, PdfPages } from '../pdf/loadPdfPages';
 import type { PdfPageItem, PdfSource } from '../model/types';
+
+export interface PageSize {
+  width: number;
+  height: number;
+}
+
+export interface PdfListing {
+  sizes: PageSize[];
+  /** Encrypted, with an opening password or only against changes. */
+  encrypted: boolean;
+}
 
 export interface IntakeFile {
   name: string;
@@ -20,17 +31,20 @@ export interface IntakeFile {
 }
 
 export interface IntakeDeps {
-  loadPdfPages(bytes: Uint8Array, onProgress?: PagesProgress, password?: string): Promise<PdfPages>;
+  /**
+   * Opens the document for the source `id` (with its password, if it has one) and gives each
+   * page's size as a reader sees it, and whether the file is encrypted.
+   */
+  listPdfPages(id: string, bytes: Uint8Array, password?: string): Promise<PdfListing>;
   /** Without it, a PDF that needs a password is refused like an unreadable one. */
   askPassword?: AskPassword;
   /** An address for the image's bytes; released with `releaseImageUrl`. */
   imageUrl(bytes: Uint8Array, type: string): string;
   releaseImageUrl(url: string): void;
-  loadImage(url: string): Promise<unknown>;
+  loadImage(url: string): Promise<{ naturalWidth: number; naturalHeight: number }>;
   /** The image at this address as the view decoded it, encoded again in this format. */
   redrawImage(url: string, format: 'png' | 'jpeg'): Promise<Uint8Array>;
   setStatus(text: string): void;
-  onProgress?(name: string, done: number, total: number): void;
 }
 
 export interface IntakeResult {
@@ -40,8 +54,18 @@ export interface IntakeResult {
   error: string;
 }
 
-function newItem(source: string, index: number, thumb: string): PdfPageItem {
-  return { key: newItemId(), source, index, rotation: 0, thumb, overlays: [], selected: false };
+function newItem(source: string, index: number, thumb: string, size: PageSize): PdfPageItem {
+  return {
+    key: newItemId(),
+    source,
+    index,
+    rotation: 0,
+    thumb,
+    width: size.width,
+    height: size.height,
+    overlays: [],
+    selected: false,
+  };
 }
 
 export async function readFiles(
@@ -61,7 +85,7 @@ export async function readFiles(
       const bytes = await file.read();
       const id = newItemId();
       if (kind === 'pdf') {
-        const { thumbs, encrypted, password } = await readPdf(file.name, bytes, deps);
+        const { sizes, encrypted, password } = await readPdf(id, file.name, bytes, deps);
         result.sources.push({
           id,
           name: file.name,
@@ -71,10 +95,10 @@ export async function readFiles(
           ...(encrypted ? { encrypted } : {}),
           ...(password !== undefined ? { password } : {}),
         });
-        thumbs.forEach((thumb, index) => result.items.push(newItem(id, index, thumb)));
+        sizes.forEach((size, index) => result.items.push(newItem(id, index, '', size)));
       } else {
         imageUrl = deps.imageUrl(bytes, file.type);
-        await deps.loadImage(imageUrl);
+        const image = await deps.loadImage(imageUrl);
         const source: PdfSource = { id, name: file.name, kind: 'image', bytes, mime: file.type };
         const verdict = await judgeImage(bytes);
         if (verdict === 'refuse') throw new Error('rows of the picture are missing');
@@ -84,7 +108,8 @@ export async function readFiles(
           source.redrawn = await deps.redrawImage(imageUrl, format);
         }
         result.sources.push(source);
-        result.items.push(newItem(id, 0, imageUrl));
+        const size = { width: image.naturalWidth, height: image.naturalHeight };
+        result.items.push(newItem(id, 0, imageUrl, size));
       }
     } catch (error) {
       if (imageUrl !== undefined) deps.releaseImageUrl(imageUrl);
@@ -97,19 +122,16 @@ export async function readFiles(
 
 /** The PDF's pages, asking for its password for as long as the one given is wrong. */
 async function readPdf(
+  id: string,
   name: string,
   bytes: Uint8Array,
   deps: IntakeDeps,
-): Promise<PdfPages & { password?: string }> {
+): Promise<PdfListing & { password?: string }> {
   let password: string | undefined;
   for (;;) {
     try {
-      const pages = await deps.loadPdfPages(
-        bytes,
-        (done, total) => deps.onProgress?.(name, done, total),
-        password,
-      );
-      return { ...pages, password };
+      const listing = await deps.listPdfPages(id, bytes, password);
+      return { ...listing, ...(password !== undefined ? { password } : {}) };
     } catch (error) {
       if (!(error instanceof PasswordNeeded) || !deps.askPassword) throw error;
       const answer = await deps.askPassword(name, error.wrong);

@@ -16,11 +16,6 @@ import {
 } from './pageList';
 import type { ExportResult, Overlay, PdfPageItem, PdfSource } from './types';
 
-export interface IntakeProgress {
-  done: number;
-  total: number;
-}
-
 export interface StudioState {
   sources: ReadonlyMap<string, PdfSource>;
   items: readonly PdfPageItem[];
@@ -29,8 +24,6 @@ export interface StudioState {
   /** Shown in the status line once the status is clear, for the last export only. */
   notice: string;
   error: string;
-  /** Pages read of the PDF being read now, or null between files. */
-  progress: IntakeProgress | null;
   result: ExportResult | null;
   savedPath: string;
   pageNumbers: boolean;
@@ -42,7 +35,6 @@ export const EMPTY_STUDIO: StudioState = {
   status: '',
   notice: '',
   error: '',
-  progress: null,
   result: null,
   savedPath: '',
   pageNumbers: false,
@@ -51,7 +43,6 @@ export const EMPTY_STUDIO: StudioState = {
 export type StudioAction =
   | { type: 'intakeStarted' }
   | { type: 'status'; text: string }
-  | { type: 'progress'; done: number; total: number }
   | {
       type: 'intakeFinished';
       sources: readonly PdfSource[];
@@ -84,9 +75,7 @@ export function studioReducer(state: StudioState, action: StudioAction): StudioS
     case 'intakeStarted':
       return { ...state, error: '', notice: '', result: null, savedPath: '' };
     case 'status':
-      return { ...state, status: action.text, progress: null };
-    case 'progress':
-      return { ...state, progress: { done: action.done, total: action.total } };
+      return { ...state, status: action.text };
     case 'intakeFinished': {
       const sources = new Map(state.sources);
       for (const source of action.sources) sources.set(source.id, source);
@@ -96,7 +85,6 @@ export function studioReducer(state: StudioState, action: StudioAction): StudioS
         items: action.items.length > 0 ? [...state.items, ...action.items] : state.items,
         error: action.error === '' ? state.error : action.error,
         status: '',
-        progress: null,
       };
     }
     case 'failed':
@@ -136,7 +124,7 @@ export function studioReducer(state: StudioState, action: StudioAction): StudioS
     case 'saveFailed':
       return { ...state, error: SAVE_FAILED_MESSAGE };
     case 'busyEnded':
-      return { ...state, status: '', progress: null };
+      return { ...state, status: '' };
   }
 }
 

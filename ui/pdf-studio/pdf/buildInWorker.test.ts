@@ -25,6 +25,8 @@ const item = (id: string): PdfPageItem => ({
   index: 0,
   rotation: 90,
   thumb: 'data:image/jpeg;base64,AAAA',
+  width: 595,
+  height: 842,
   overlays: [],
   selected: true,
 });

@@ -17,6 +17,8 @@ const item = (source: string, index: number): PdfPageItem => ({
   index,
   rotation: 0,
   thumb: '',
+  width: 595,
+  height: 842,
   overlays: [],
   selected: false,
 });

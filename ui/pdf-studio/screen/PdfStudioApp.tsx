@@ -6,7 +6,7 @@ import { ToolFrame } from '../../tools-common/ToolFrame';
 import { selectedCount, targetIndex } from '../model/pageList';
 import { ExportCard } from './ExportCard';
 import { IntakeCard } from './IntakeCard';
-import { PageGrid, type PageOperations } from './PageGrid';
+import { PageGrid, type GridThumbnails, type PageOperations } from './PageGrid';
 import { StampingCard } from '../stamping/StampingCard';
 import { INITIAL_STAMPING, type StampingChoices } from '../stamping/stampingChoices';
 import { countLine } from '../model/studioState';
@@ -32,6 +32,12 @@ export function PdfStudioApp() {
     [studio.toggle, studio.move, studio.rotate, studio.remove],
   );
 
+  const { cache, drawer } = studio.thumbnails;
+  const gridThumbnails = useMemo<GridThumbnails>(
+    () => ({ cache, setView: (view, reach) => drawer.setView(view, reach) }),
+    [cache, drawer],
+  );
+
   // When the last page goes (deleted or started over), the focused control went with it.
   const hadPages = useRef(false);
   useEffect(() => {
@@ -50,7 +56,7 @@ export function PdfStudioApp() {
         hasPages={hasPages}
         status={state.status || state.notice}
         error={state.error}
-        progress={state.progress}
+        progress={studio.thumbnails.drawer}
         countLine={countLine(state)}
         onPickDesktop={() => void studio.pickOnDesktop()}
         onChosen={(files) => studio.addFiles(files.map(fromBrowserFile))}
@@ -58,7 +64,7 @@ export function PdfStudioApp() {
       />
       {hasPages ? (
         <>
-          <PageGrid items={state.items} operations={operations} />
+          <PageGrid items={state.items} operations={operations} thumbnails={gridThumbnails} />
           <StampingCard
             items={state.items}
             target={targetIndex(state.items)}

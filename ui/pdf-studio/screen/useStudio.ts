@@ -1,5 +1,6 @@
-// The studio's state with the work behind it: reading chosen files, building and saving the
-// document, and giving image addresses back when they are no longer shown.
+// The studio's state with the work behind it: reading chosen files, drawing the listed pages'
+// thumbnails, building and saving the document, and giving image addresses back when they are
+// no longer shown.
 import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from 'react';
 import { pickFiles, type PickedFile } from '../../platform/bridge';
 import { loadImage } from '../../tools-common/loadImage';
@@ -12,8 +13,10 @@ import { UNPROTECTED_OUTPUT_NOTICE } from '../intake/passwordRules';
 import { redrawImage } from '../intake/redrawImage';
 import { BuildStopped, buildInWorker } from '../pdf/buildInWorker';
 import { exportTestHook } from '../pdf/exportTestHook';
-import { loadPdfPages } from '../pdf/loadPdfPages';
 import { pdfWorker, releasePdfWorker } from '../pdf/pdfEngine';
+import { PdfDocuments } from '../pdf/pdfDocuments';
+import { ThumbnailDrawer } from '../pdf/thumbnailDrawer';
+import { ThumbnailCache } from '../model/thumbnailCache';
 import { pagesToExport } from '../model/pageList';
 import { EMPTY_STUDIO, studioReducer, type StudioState } from '../model/studioState';
 import type { ExportResult, Overlay } from '../model/types';
@@ -35,9 +38,62 @@ export const fromBrowserFile = (file: File): IntakeFile => ({
   read: async () => new Uint8Array(await file.arrayBuffer()),
 });
 
+/** The thumbnails' machinery of one studio visit. */
+export interface StudioThumbnails {
+  documents: PdfDocuments;
+  cache: ThumbnailCache;
+  drawer: ThumbnailDrawer;
+}
+
+function makeThumbnails(): StudioThumbnails {
+  const documents = new PdfDocuments();
+  // Data URLs: nothing to give back but the string itself.
+  const cache = new ThumbnailCache(() => {});
+  return { documents, cache, drawer: new ThumbnailDrawer(documents, cache) };
+}
+
+/** What tests and the benchmark read of the thumbnails' memory. */
+function exposeForTests({ documents, cache, drawer }: StudioThumbnails): () => void {
+  const probe = {
+    get thumbnailsDrawn() {
+      return drawer.progress.drawn;
+    },
+    get thumbnailsTotal() {
+      return drawer.progress.total;
+    },
+    get thumbnailBytes() {
+      return cache.bytes;
+    },
+    get thumbnailPeakBytes() {
+      return cache.peakBytes;
+    },
+    get thumbnailCount() {
+      return cache.size;
+    },
+    get thumbnailBudget() {
+      return cache.budget;
+    },
+    set thumbnailBudget(bytes: number) {
+      cache.budget = bytes;
+    },
+    get documentBytes() {
+      return documents.servedBytes;
+    },
+    get documentsOpened() {
+      return documents.opened;
+    },
+  };
+  Object.assign(window, { __nirvaStudio: probe });
+  return () => {
+    if ((window as { __nirvaStudio?: unknown }).__nirvaStudio === probe)
+      delete (window as { __nirvaStudio?: unknown }).__nirvaStudio;
+  };
+}
+
 export interface Studio {
   state: StudioState;
   passwords: PasswordPrompt;
+  thumbnails: StudioThumbnails;
   addFiles(files: readonly IntakeFile[]): Promise<void>;
   pickOnDesktop(): Promise<void>;
   toggle(key: string): void;
@@ -66,11 +122,18 @@ export function useStudio(): Studio {
   const passwords = usePasswordPrompt();
   const askPassword = passwords.ask;
   const [cancelExport, setCancelExport] = useState<(() => void) | null>(null);
+  const [thumbnails, setThumbnails] = useState(makeThumbnails);
+  const live = useRef(thumbnails);
+  live.current = thumbnails;
 
   useEffect(() => {
     const controller = new AbortController();
     closed.current = controller;
     const urls = imageUrls.current;
+    // Made again when the screen mounts again (React's checks mount twice in development).
+    let own = live.current;
+    if (own.drawer.closed) setThumbnails((own = makeThumbnails()));
+    const hidden = exposeForTests(own);
     // The PDF library and its worker start once the studio has shown, so that the first file
     // added does not wait for them.
     const warmUp = setTimeout(() => {
@@ -79,6 +142,10 @@ export function useStudio(): Studio {
     return () => {
       clearTimeout(warmUp);
       controller.abort();
+      hidden();
+      own.drawer.close();
+      own.documents.close();
+      own.cache.clear();
       releasePdfWorker();
       for (const url of urls.values()) URL.revokeObjectURL(url);
       urls.clear();
@@ -91,9 +158,9 @@ export function useStudio(): Studio {
       const signal = closed.current.signal;
       dispatch({ type: 'intakeStarted' });
       const made: string[] = [];
+      const { documents } = live.current;
       const result = await readFiles(files, {
-        loadPdfPages: (bytes, onProgress, password) =>
-          loadPdfPages(bytes, onProgress, signal, password),
+        listPdfPages: (id, bytes, password) => documents.list(id, bytes, password),
         askPassword: (name, wrong) =>
           signal.aborted ? Promise.resolve(null) : askPassword(name, wrong),
         imageUrl: (bytes, type) => {
@@ -105,7 +172,6 @@ export function useStudio(): Studio {
         loadImage,
         redrawImage,
         setStatus: (text) => dispatch({ type: 'status', text }),
-        onProgress: (_name, done, total) => dispatch({ type: 'progress', done, total }),
       });
       if (signal.aborted) {
         // The studio closed meanwhile: nothing will show these pages.
@@ -222,6 +288,9 @@ export function useStudio(): Studio {
       URL.revokeObjectURL(url);
       imageUrls.current.delete(id);
     }
+    const { documents, cache } = live.current;
+    for (const id of current.current.sources.keys()) documents.forget(id);
+    cache.clear();
     dispatch({ type: 'startOver' });
   }, []);
 
@@ -238,9 +307,18 @@ export function useStudio(): Studio {
     [],
   );
 
+  // The drawer follows the list: new pages, moves and deletions change what is drawn next.
+  useEffect(() => {
+    thumbnails.drawer.setPages(
+      state.items,
+      (item) => state.sources.get(item.source)?.kind === 'pdf',
+    );
+  }, [thumbnails, state.items, state.sources]);
+
   return {
     state,
     passwords,
+    thumbnails,
     addFiles,
     pickOnDesktop,
     exportDocument,

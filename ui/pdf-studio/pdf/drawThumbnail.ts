@@ -1,0 +1,36 @@
+// One page drawn as a 220-pixel-wide JPEG, the way a reader would show it (its own rotation
+// applied).
+import type { PDFDocumentProxy } from 'pdfjs-dist';
+
+export const THUMB_WIDTH = 220;
+const THUMB_QUALITY = 0.7;
+const ROUNDING_NOISE = 1e-6;
+
+export interface DrawnPage {
+  /** A JPEG data URL: shown without a round trip through the network process, as a blob's is. */
+  url: string;
+  width: number;
+  height: number;
+}
+
+export async function drawThumbnail(document: PDFDocumentProxy, index: number): Promise<DrawnPage> {
+  const page = await document.getPage(index + 1);
+  try {
+    const natural = page.getViewport({ scale: 1 });
+    const viewport = page.getViewport({ scale: THUMB_WIDTH / natural.width });
+    const canvas = window.document.createElement('canvas');
+    // Rounded up, but not past 220 for a width that is 220 plus rounding noise.
+    canvas.width = Math.ceil(viewport.width - ROUNDING_NOISE);
+    canvas.height = Math.ceil(viewport.height - ROUNDING_NOISE);
+    try {
+      await page.render({ canvas, viewport }).promise;
+      const url = canvas.toDataURL('image/jpeg', THUMB_QUALITY);
+      return { url, width: canvas.width, height: canvas.height };
+    } finally {
+      canvas.width = 0;
+      canvas.height = 0;
+    }
+  } finally {
+    page.cleanup();
+  }
+}
