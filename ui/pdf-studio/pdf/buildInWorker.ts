@@ -107,16 +107,21 @@ export function buildInWorker(
       stop('failed');
     };
     watch();
-    worker.postMessage({
-      pages: pages.map(({ source, index, rotation, overlays }) => ({
-        source,
-        index,
-        rotation,
-        overlays,
-      })),
-      sources: sourcesToSend(pages, sources),
-      pageNumbers: options.pageNumbers,
-      stallAt: options.stallAt,
-    });
+    try {
+      worker.postMessage({
+        pages: pages.map(({ source, index, rotation, overlays }) => ({
+          source,
+          index,
+          rotation,
+          overlays,
+        })),
+        sources: sourcesToSend(pages, sources),
+        pageNumbers: options.pageNumbers,
+        stallAt: options.stallAt,
+      });
+    } catch (error) {
+      // Bytes that cannot be handed over: nothing was started.
+      finish(() => reject(error));
+    }
   });
 }
