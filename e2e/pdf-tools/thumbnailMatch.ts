@@ -19,7 +19,10 @@ export interface ThumbnailGrid {
 export const THUMBNAIL_GRIDS = `
   const grid = ${GRID};
   const out = [];
-  for (const image of document.querySelectorAll('.page-tile-thumb')) {
+  // Thumbnails follow the listing: wait until every tile shows its drawing.
+  for (let t = 0; t < 600 && document.querySelector('.page-tile-placeholder'); t++)
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  for (const image of document.querySelectorAll('img.page-tile-thumb')) {
     image.loading = 'eager';
     // WebKit rejects this for a picture it could not decode; the drawing then shows it.
     await image.decode().catch(() => undefined);
