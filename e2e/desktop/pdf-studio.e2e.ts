@@ -114,7 +114,7 @@ const thumbnailInk = () =>
 describe('the PDF studio in the desktop window', () => {
   it('adds a PDF and images from the picker, with thumbnails, and cancelling changes nothing', async () => {
     await choose(['three.pdf', 'wide.png', 'photo.jpg'], 5);
-    expect(await countLine()).toBe('5 صفحة من 3 ملف · اضغط على صفحة لتحديدها');
+    expect(await countLine()).toBe('5 صفحات من 3 ملفات · اضغط على صفحة لتحديدها');
     const ink = await thumbnailInk();
     expect(ink).toHaveLength(5);
     for (const share of ink) expect(share).toBeGreaterThan(0.001);
@@ -153,10 +153,10 @@ describe('the PDF studio in the desktop window', () => {
     await click('صفحة 4'); // photo
     await click('صفحة 2'); // Bravo3
     await desktop.execute(`document.querySelector('.studio-checkbox').click()`);
-    expect(await countLine()).toBe('4 صفحة من 7 ملف · 2 محددة');
+    expect(await countLine()).toBe('4 صفحات من 7 ملفات · صفحتان محددتان');
 
     const all = at('all.pdf');
-    await savedTo(all, 'احفظ الملف المدموج (4 صفحة)');
+    await savedTo(all, 'احفظ الملف المدموج (4 صفحات)');
     const result = await desktop.execute<string>(
       `return document.querySelector('.studio-result').textContent`,
     );
@@ -204,7 +204,7 @@ describe('the PDF studio in the desktop window', () => {
   it('says so when a document cannot be written, keeping the pages', async () => {
     await click('ابدأ من جديد');
     await choose(['owner.pdf'], 1);
-    await click('احفظ الملف المدموج (1 صفحة)');
+    await click('احفظ الملف المدموج (صفحة واحدة)');
     await desktop.waitFor(
       `return document.querySelector('[role="alert"]')?.textContent === 'تعذّر إنشاء الملف. إن كان أحد الملفات محميًا بكلمة مرور فافتح حمايته أولًا ثم أعد المحاولة.'`,
       60_000,

@@ -188,7 +188,7 @@ describe('the PDF studio in a browser', () => {
     await choose(files.three, files.wide, files.jpegAsPng);
     expect(await tiles().count()).toBe(5);
     expect(await addButton().textContent()).toBe('أضف ملفات أخرى');
-    expect(await countLine().textContent()).toBe('5 صفحة من 3 ملف · اضغط على صفحة لتحديدها');
+    expect(await countLine().textContent()).toBe('5 صفحات من 3 ملفات · اضغط على صفحة لتحديدها');
     expect(await errorLine().count()).toBe(0);
     expect(
       await page.evaluate(
@@ -227,9 +227,9 @@ describe('the PDF studio in a browser', () => {
     const one = tileToggle(1);
     await press(one, 'Space');
     expect(await one.getAttribute('aria-pressed')).toBe('true');
-    expect(await countLine().textContent()).toBe('5 صفحة من 3 ملف · 1 محددة');
+    expect(await countLine().textContent()).toBe('5 صفحات من 3 ملفات · صفحة محددة');
     await press(one);
-    expect(await countLine().textContent()).toBe('5 صفحة من 3 ملف · اضغط على صفحة لتحديدها');
+    expect(await countLine().textContent()).toBe('5 صفحات من 3 ملفات · اضغط على صفحة لتحديدها');
 
     // Ends of the list: no way further.
     expect(await tileButton(1, 'تحريك للأمام').isDisabled()).toBe(true);
@@ -260,7 +260,7 @@ describe('the PDF studio in a browser', () => {
       true,
     );
     // The deleted page's file still counts.
-    expect(await countLine().textContent()).toBe('4 صفحة من 3 ملف · اضغط على صفحة لتحديدها');
+    expect(await countLine().textContent()).toBe('4 صفحات من 3 ملفات · اضغط على صفحة لتحديدها');
   });
 
   it('downloads all pages with page numbers, and the selected ones alone', async () => {
@@ -272,7 +272,7 @@ describe('the PDF studio in a browser', () => {
     expect(await extract.textContent()).toBe('استخرج الصفحات المحددة فقط (2)');
     await press(page.getByRole('checkbox', { name: 'أضف أرقام الصفحات أسفل كل صفحة' }), 'Space');
 
-    const merge = page.getByRole('button', { name: 'نزّل الملف المدموج (4 صفحة)' });
+    const merge = page.getByRole('button', { name: 'نزّل الملف المدموج (4 صفحات)' });
     const all = await download(merge);
     expect(all.name).toBe(`nirva-document-${today()}.pdf`);
     qpdfCheck(all.bytes);

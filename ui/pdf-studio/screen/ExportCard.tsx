@@ -3,6 +3,7 @@
 import { Download, Share2 } from 'lucide-react';
 import { ToolCard } from '../../tools-common/ToolCard';
 import { styleRoles } from '../../tools-common/styleRoles';
+import { countText, nouns } from '../../tools-common/arabicCount';
 import { formatSize } from '../model/formatSize';
 import type { ExportResult } from '../model/types';
 
@@ -42,7 +43,7 @@ export function ExportCard(props: ExportCardProps) {
         onClick={() => props.onExport(false)}
       >
         <Download className="studio-icon" aria-hidden="true" />
-        {`${desktop ? 'احفظ الملف المدموج' : 'نزّل الملف المدموج'} (${pageCount} صفحة)`}
+        {`${desktop ? 'احفظ الملف المدموج' : 'نزّل الملف المدموج'} (${countText(pageCount, nouns.page)})`}
       </button>
       <button
         type="button"

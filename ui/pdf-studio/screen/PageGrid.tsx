@@ -1,5 +1,6 @@
 // The page list as a grid of tiles: select, move by one, rotate and delete, all by keyboard too.
 import { ArrowDown, ArrowUp, RotateCw, Trash2 } from 'lucide-react';
+import { countText, nouns } from '../../tools-common/arabicCount';
 import {
   memo,
   useCallback,
@@ -66,7 +67,7 @@ const PageTile = memo(function PageTile({
       <div className="page-tile-row">
         <span>
           {number}
-          {item.overlays.length > 0 ? ` · ${item.overlays.length} إضافة` : ''}
+          {item.overlays.length > 0 ? ` · ${countText(item.overlays.length, nouns.mark)}` : ''}
         </span>
         <span className="page-tile-buttons">
           <PageButton
