@@ -155,13 +155,22 @@ describe('the PDF studio in the desktop window', () => {
     await desktop.execute(`document.querySelector('.studio-checkbox').click()`);
     expect(await countLine()).toBe('4 صفحات من 7 ملفات · صفحتان محددتان');
 
-    const all = at('all.pdf');
+    const all = at('عقد موقع 2026.pdf');
     await savedTo(all, 'احفظ الملف المدموج (4 صفحات)');
-    const result = await desktop.execute<string>(
-      `return document.querySelector('.studio-result').textContent`,
+    // The card names the file as saved, and the name and size each keep their own order:
+    // right to left, "جاهز:" first, then the name, then the size.
+    const result = await desktop.execute<{ text: string; order: number[] }>(
+      `const card = document.querySelector('.studio-result');
+      const right = (el) => el.getClientRects()[0].right;
+      const line = card.querySelector('p');
+      return { text: card.textContent, order: [right(line),
+        right(line.querySelector('.studio-result-name')), right(line.querySelector('.studio-result-size'))] };`,
     );
-    expect(result).toMatch(/^جاهز: nirva-document-\d{4}-\d\d-\d\d\.pdf · \d+ ك\.ب/);
-    expect(result).not.toContain('مشاركة');
+    expect(result.text).toMatch(/^جاهز: عقد موقع 2026\.pdf · \d+ ك\.ب/);
+    expect(result.text).not.toContain('مشاركة');
+    const [lineEnd, nameEnd, sizeEnd] = result.order as [number, number, number];
+    expect(nameEnd).toBeLessThan(lineEnd - 20);
+    expect(sizeEnd).toBeLessThan(nameEnd - 60);
     const bytes = new Uint8Array(readFileSync(all));
     qpdfCheck(bytes);
     const texts = pageTexts(bytes);

@@ -384,6 +384,37 @@ describe('the PDF studio in a browser', () => {
     expect(await countLine().count()).toBe(0);
   });
 
+  it('keeps a long file name in the status line on one line from 720 px, whole in its title', async () => {
+    await page.setViewportSize({ width: 720, height: 700 });
+    await page.evaluate(() => {
+      const seen: { text: string; fits: boolean; isolated: string }[] = [];
+      Object.assign(window, { statusSeen: seen });
+      new MutationObserver(() => {
+        const line = document.querySelector<HTMLElement>('.studio-status');
+        if (!line?.textContent || seen.some((s) => s.text === line.textContent)) return;
+        const style = getComputedStyle(line);
+        const fits =
+          line.scrollWidth <= line.clientWidth ||
+          (style.textOverflow === 'ellipsis' &&
+            style.whiteSpace === 'nowrap' &&
+            line.title.replace(/[\u2068\u2069]/g, '') === line.textContent);
+        const isolated = line.querySelector('bdi')?.textContent ?? '';
+        seen.push({ text: line.textContent, fits, isolated });
+      }).observe(document.body, { subtree: true, childList: true, characterData: true });
+    });
+    const name = `${'تقرير-الربع-الأخير-من-السنة-المالية-'.repeat(3)}libtasn1.png`;
+    await choose({ ...files.small, name });
+    const seen = await page.evaluate(
+      () =>
+        (window as unknown as { statusSeen: { text: string; fits: boolean; isolated: string }[] })
+          .statusSeen,
+    );
+    expect(seen).toContainEqual({ text: `جارٍ قراءة ${name}…`, fits: true, isolated: name });
+    expect(seen.every((s) => s.fits)).toBe(true);
+    await page.setViewportSize({ width: 1180, height: 820 });
+    await press(page.getByRole('button', { name: 'ابدأ من جديد' }));
+  });
+
   it('releases the images when the studio closes', async () => {
     await choose(files.small);
     const imageUrls = await blobThumbnails();

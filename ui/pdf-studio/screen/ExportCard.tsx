@@ -1,6 +1,7 @@
 // Writing the new document: page numbers, merge or extract, the result with save again and
 // share, and starting over.
 import { Download, Share2 } from 'lucide-react';
+import { baseName } from '../../tools-common/isolate';
 import { ToolCard } from '../../tools-common/ToolCard';
 import { styleRoles } from '../../tools-common/styleRoles';
 import { countText, nouns } from '../../tools-common/arabicCount';
@@ -56,7 +57,14 @@ export function ExportCard(props: ExportCardProps) {
       {result ? (
         <div className="studio-result" role="status">
           <div className="studio-result-text">
-            <p>{`جاهز: ${result.name} · ${formatSize(result.content.bytes.length)}`}</p>
+            <p>
+              جاهز:{' '}
+              <bdi className="studio-result-name">
+                {savedPath ? baseName(savedPath) : result.name}
+              </bdi>
+              {' · '}
+              <bdi className="studio-result-size">{formatSize(result.content.bytes.length)}</bdi>
+            </p>
             {savedPath ? (
               <p className="studio-result-path" dir="ltr">
                 {savedPath}

@@ -2,6 +2,7 @@
 // read and how far, the last failure, and how many pages and files are listed.
 import { FilePlus2 } from 'lucide-react';
 import { useRef, type ChangeEvent, type Ref } from 'react';
+import { MixedText } from '../../tools-common/MixedText';
 import { ToolCard } from '../../tools-common/ToolCard';
 import { styleRoles } from '../../tools-common/styleRoles';
 import type { IntakeProgress } from '../model/studioState';
@@ -66,8 +67,8 @@ export function IntakeCard({
         {hasPages ? 'أضف ملفات أخرى' : label}
       </button>
       <div className="studio-status-row">
-        <p className="studio-status" role="status">
-          {status}
+        <p className="studio-status one-line" role="status" title={status || undefined}>
+          <MixedText text={status} />
         </p>
         {progress && progress.total > 0 ? (
           <progress
@@ -81,7 +82,7 @@ export function IntakeCard({
       </div>
       {error ? (
         <p className="studio-error" role="alert">
-          {error}
+          <MixedText text={error} />
         </p>
       ) : null}
       {hasPages ? <p className="studio-count">{countLine}</p> : null}
