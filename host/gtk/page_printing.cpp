@@ -68,6 +68,8 @@ void prepareForDialog(WebKitPrintOperation* operation, WebKitWebView* view) {
       proposalFolder().c_str(), printFileName(title ? title : "").c_str(), nullptr));
   GObjectRef<GtkPrintSettings> settings = pdfSettings(path.get());
   gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_BASENAME, baseName.c_str());
+  // Chosen at once, so that the dialog's Print button is ready for the proposed PDF.
+  gtk_print_settings_set_printer(settings.get(), kFilePrinter);
   webkit_print_operation_set_print_settings(operation, settings.get());
   webkit_print_operation_set_page_setup(operation, a4Portrait().get());
 }

@@ -16,6 +16,7 @@ import type { ExportResult, Overlay } from '../model/types';
 
 const WARM_UP_DELAY_MS = 300;
 
+const PICKER_TITLE = 'اختر ملفات PDF أو صورًا';
 const PICKER_FILTERS = [{ name: 'PDF / صور', extensions: ['pdf', 'png', 'jpg', 'jpeg'] }];
 
 export const fromPicked = (file: PickedFile): IntakeFile => ({
@@ -112,7 +113,7 @@ export function useStudio(): Studio {
   const pickOnDesktop = useCallback(async () => {
     let picked: PickedFile[];
     try {
-      picked = await pickFiles(PICKER_FILTERS, true);
+      picked = await pickFiles(PICKER_FILTERS, true, PICKER_TITLE);
     } catch (error) {
       console.error('file picker failed', error);
       dispatch({ type: 'failed', message: PICKER_FAILED_MESSAGE });
