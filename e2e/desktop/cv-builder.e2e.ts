@@ -84,6 +84,27 @@ describe('the CV on the desktop', () => {
     expectPackedFontsEmbedded(pdf);
   });
 
+  it('opens the print dialog with Print to File chosen, as its help says', async () => {
+    expect(
+      await desktop.execute(`return document.querySelector('.cv-help').textContent`),
+    ).toContain('«طباعة إلى ملف» (Print to File)');
+    await clickButton('احفظ PDF أو اطبع');
+    const end = Date.now() + 30_000;
+    let dialog = await desktop.invoke('test_print_dialog');
+    while (!(dialog.ok && (dialog.value as { printer: string | null }).printer)) {
+      if (Date.now() > end) throw new Error(`no printer chosen: ${JSON.stringify(dialog)}`);
+      await new Promise((r) => setTimeout(r, 200));
+      dialog = await desktop.invoke('test_print_dialog');
+    }
+    expect(dialog.value).toEqual({ open: true, printer: 'Print to File' });
+    await desktop.invoke('test_print_dialog', { cancel: true });
+    await desktop.waitFor(`return document.title === ${JSON.stringify(TITLE)}`);
+    expect(await desktop.invoke('test_print_dialog')).toEqual({
+      ok: true,
+      value: { open: false, printer: null },
+    });
+  });
+
   it('answers the print command once the file is written, or with the failure', async () => {
     const path = join(home, 'direct.pdf');
     expect(await desktop.invoke('test_preset_print', { path })).toEqual({ ok: true, value: null });
