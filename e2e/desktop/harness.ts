@@ -24,6 +24,8 @@
  *   `dunst` as the notification service; `Desktop.busAddress` is that bus's address.
  * - `Desktop.home`: the temporary HOME; `Desktop.close()`: ends the session (the window closes
  *   and the host exits), stops the driver and removes the temporary HOME unless it was given.
+ *   It then fails when the host or the driver logged a GLib or GTK critical or warning
+ *   (`glibWarnings(log)`), so that every desktop test catches them.
  */
 import { spawn, type ChildProcess } from 'node:child_process';
 import { mkdtempSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
@@ -63,8 +65,18 @@ export interface Desktop {
   typeInto(element: Record<string, string>, text: string): Promise<void>;
   restartAt(fragment: string): Promise<void>;
   windowRect(): Promise<{ x: number; y: number; width: number; height: number }>;
+  /** The web view's visible part as WebDriver captures it (PNG). */
+  screenshot(): Promise<Uint8Array>;
   title(): Promise<string>;
   close(): Promise<void>;
+}
+
+// GLib's log format: "(nirva-desktop:1234): Gtk-CRITICAL **: 12:00:00.000: …".
+const GLIB_WARNING = /^\(.+?:\d+\): [\w-]+-(?:CRITICAL|WARNING) \*\*.*$/gm;
+
+/** The GLib and GTK critical and warning lines in a log. */
+export function glibWarnings(log: string): string[] {
+  return log.match(GLIB_WARNING) ?? [];
 }
 
 export async function freePort(): Promise<number> {
@@ -265,6 +277,10 @@ export async function startDesktop(options: StartOptions = {}): Promise<Desktop>
         height: number;
       },
     title: async () => (await webdriver(base, 'GET', session('/title'))) as string,
+    screenshot: async () =>
+      new Uint8Array(
+        Buffer.from((await webdriver(base, 'GET', session('/screenshot'))) as string, 'base64'),
+      ),
     close: async () => {
       try {
         await webdriver(base, 'DELETE', session(''));
@@ -272,6 +288,10 @@ export async function startDesktop(options: StartOptions = {}): Promise<Desktop>
         // the host may already be gone; stopping the driver ends it
       }
       await stopDriver();
+      const warnings = glibWarnings(output);
+      if (warnings.length > 0) {
+        throw new Error(`GLib/GTK warnings on stderr:\n${warnings.join('\n')}`);
+      }
     },
   };
   try {
