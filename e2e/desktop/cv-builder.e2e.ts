@@ -15,6 +15,7 @@ import {
   longCv,
 } from '../cv-print/cvPdfChecks';
 import { sampleCv } from '../../ui/cv-builder/cvRecord';
+import { pageTexts } from '../pdf-tools/readBack';
 import { startDesktop, type Desktop } from './harness';
 
 const STORAGE_KEY = 'nirva:pro:cv:v1';
@@ -119,6 +120,23 @@ describe('the CV on the desktop', () => {
     // Printing still works afterwards.
     await desktop.invoke('test_preset_print', { path });
     expect(await desktop.invoke('print')).toEqual({ ok: true, value: null });
+  });
+
+  it('prints Arabic sentences in an English sheet with their full stop at their end', async () => {
+    const summary = 'محللة بيانات بخبرة ثلاث سنوات.';
+    await desktop.execute(
+      `localStorage.setItem(arguments[0], JSON.stringify(arguments[1]))`,
+      STORAGE_KEY,
+      { ...sampleCv('en'), summary, certificates: 'شهادة تحليل بيانات.' },
+    );
+    await desktop.restartAt('cv');
+    await desktop.waitFor(`return ${nameField}?.value`);
+    const text = pageTexts(await printToPdf('mixed'))
+      .join(' ')
+      .normalize('NFKC')
+      .replace(/\s+/g, ' ');
+    expect(text).toContain(summary);
+    expect(text).toContain('شهادة تحليل بيانات.');
   });
 
   it('continues a long CV on a second page', async () => {

@@ -135,6 +135,9 @@ export async function startDesktop(options: StartOptions = {}): Promise<Desktop>
     XDG_DATA_HOME: join(home, '.local/share'),
     XDG_CONFIG_HOME: join(home, '.config'),
     XDG_CACHE_HOME: join(home, '.cache'),
+    // GSettings (the file chooser keeps its own) stays in memory: no dconf to reach without a
+    // session bus, and no settings of the test machine's user.
+    GSETTINGS_BACKEND: 'memory',
     ...options.env,
   };
   const port = await freePort();
