@@ -4,9 +4,22 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { afterAll, describe, expect, it } from 'vitest';
-import { boxContrast, decodePng, TEXT_BOXES_SCRIPT, type TextBox } from '../a11y/renderedContrast';
+import { execFileSync } from 'node:child_process';
+import { boxContrast, TEXT_BOXES_SCRIPT, type TextBox } from '../a11y/renderedContrast';
 import { makePng } from '../pdf-tools/fixtures';
 import { startDesktop, type Desktop } from './harness';
+import { windowPixels } from './windowImage';
+
+// Pixels come from the X server: WebDriver's screenshot of this web view came back blank or
+// not at all under Xvfb.
+function mainWindowId(): string {
+  const ids = execFileSync('xdotool', ['search', '--onlyvisible', '--name', '^نيرفا للكمبيوتر$'], {
+    encoding: 'utf8',
+  })
+    .trim()
+    .split('\n');
+  return ids[ids.length - 1]!;
+}
 
 const AXE_SOURCE = readFileSync(
   createRequire(import.meta.url).resolve('axe-core/axe.min.js'),
@@ -36,7 +49,7 @@ async function lowContrastTexts(d: Desktop): Promise<string[]> {
       `window.scrollTo(0, ${top}); await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));`,
     );
     const boxes = await d.execute<TextBox[]>(TEXT_BOXES_SCRIPT);
-    const image = decodePng(await d.screenshot());
+    const image = windowPixels(mainWindowId());
     for (const box of boxes) {
       const measured = boxContrast(image, box);
       if (measured.ratio < lowest.ratio) lowest = { ratio: measured.ratio, text: box.text };

@@ -122,7 +122,7 @@ describe('the CV on the desktop', () => {
     expect(await desktop.invoke('print')).toEqual({ ok: true, value: null });
   });
 
-  it('prints Arabic sentences in an English sheet with their full stop at their end', async () => {
+  it('prints Arabic sentences in an English sheet with the full stop at their end (left)', async () => {
     const summary = 'محللة بيانات بخبرة ثلاث سنوات.';
     await desktop.execute(
       `localStorage.setItem(arguments[0], JSON.stringify(arguments[1]))`,
@@ -135,8 +135,11 @@ describe('the CV on the desktop', () => {
       .join(' ')
       .normalize('NFKC')
       .replace(/\s+/g, ' ');
-    expect(text).toContain(summary);
-    expect(text).toContain('شهادة تحليل بيانات.');
+    // pdftotext reads each line left to right and marks an Arabic run (U+202B … U+202C): the
+    // stop stands on the run's left, where a right-to-left sentence ends, not on its right.
+    for (const sentence of [summary, 'شهادة تحليل بيانات.']) {
+      expect(text).toContain(`.\u202B${sentence.slice(0, -1)}\u202C`);
+    }
   });
 
   it('continues a long CV on a second page', async () => {

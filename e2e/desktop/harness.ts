@@ -65,8 +65,6 @@ export interface Desktop {
   typeInto(element: Record<string, string>, text: string): Promise<void>;
   restartAt(fragment: string): Promise<void>;
   windowRect(): Promise<{ x: number; y: number; width: number; height: number }>;
-  /** The web view's visible part as WebDriver captures it (PNG). */
-  screenshot(): Promise<Uint8Array>;
   title(): Promise<string>;
   close(): Promise<void>;
 }
@@ -280,10 +278,6 @@ export async function startDesktop(options: StartOptions = {}): Promise<Desktop>
         height: number;
       },
     title: async () => (await webdriver(base, 'GET', session('/title'))) as string,
-    screenshot: async () =>
-      new Uint8Array(
-        Buffer.from((await webdriver(base, 'GET', session('/screenshot'))) as string, 'base64'),
-      ),
     close: async () => {
       try {
         await webdriver(base, 'DELETE', session(''));

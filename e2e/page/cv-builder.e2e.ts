@@ -79,14 +79,15 @@ describe('the form', () => {
     await expect.poll(() => sheet().locator('.cv-name').textContent()).toBe('ليلى القحطاني');
   });
 
-  it('offers the example only while the name is empty, and it resets the look', async () => {
+  it('offers the example only while the name is empty, in the sheet language, and it resets the look', async () => {
     await button('English').click();
     await button('مختصر بصفحة واحدة').click();
     await page.getByRole('button', { name: 'لون #9d174d' }).click();
     await button(EXAMPLE).click();
-    await expect.poll(stored).toEqual(sampleCv());
+    // An English sheet gets the English example; the rest of the look is reset.
+    await expect.poll(stored).toEqual(sampleCv('en'));
     expect(await pressed(button('حديث بعمود جانبي'))).toBe('true');
-    expect(await pressed(button('عربية'))).toBe('true');
+    expect(await pressed(button('English'))).toBe('true');
     expect(await pressed(page.getByRole('button', { name: 'لون #146455' }))).toBe('true');
     expect(await button(EXAMPLE).count()).toBe(0);
 
