@@ -2,8 +2,8 @@
  * Text contrast measured on rendered pixels, not on declared colours: thin, anti-aliased
  * strokes on a light fill can fall below 4.5:1 while their CSS colours pass.
  *
- * - `TEXT_BOXES_SCRIPT`: a page script body that returns the boxes of the visible texts of
- *   enabled elements fully inside the viewport (`{ text, x, y, width, height, large }`).
+ * - `TEXT_BOXES_SCRIPT`: a page script body that returns the boxes of the visible, uncovered
+ *   texts of enabled elements fully inside the viewport (`{ text, x, y, width, height, large }`).
  * - `decodePng(bytes)`: RGBA pixels of an 8-bit, non-interlaced PNG (what browsers capture).
  * - `boxContrast(image, box)`: inside the box, the ratio between the most common colour (the
  *   background) and the pixel that differs most from it (the stroke's core).
@@ -43,6 +43,9 @@ export const TEXT_BOXES_SCRIPT = `
     for (const r of range.getClientRects()) {
       if (r.width < 4 || r.height < 4) continue;
       if (r.top < 0 || r.left < 0 || r.bottom > innerHeight || r.right > innerWidth) continue;
+      // Text under a dialog's shade is not what the user reads now.
+      const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+      if (!hit || !(hit === owner || owner.contains(hit) || hit.contains(owner))) continue;
       const size = parseFloat(style.fontSize);
       const bold = Number(style.fontWeight) >= 700;
       boxes.push({ text, x: r.left, y: r.top, width: r.width, height: r.height,
