@@ -5,7 +5,8 @@ option(NIRVA_TEST_BUILD "Allow WebDriver automation and test-only hooks" OFF)
 option(NIRVA_REPORT_PAINTED "Print the first-paint time to stderr (start-up benchmark)" OFF)
 
 pkg_check_modules(BROTLI REQUIRED IMPORTED_TARGET libbrotlienc libbrotlidec)
-pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1 gtk+-3.0 libsoup-3.0)
+pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1 gtk+-3.0
+                  gtk+-unix-print-3.0 libsoup-3.0)
 
 target_link_libraries(nirva_core PUBLIC PkgConfig::BROTLI)
 if(NIRVA_TEST_BUILD)

@@ -15,6 +15,7 @@ import {
   longCv,
 } from '../cv-print/cvPdfChecks';
 import { sampleCv } from '../../ui/cv-builder/cvRecord';
+import { pageTexts } from '../pdf-tools/readBack';
 import { startDesktop, type Desktop } from './harness';
 
 const STORAGE_KEY = 'nirva:pro:cv:v1';
@@ -84,6 +85,27 @@ describe('the CV on the desktop', () => {
     expectPackedFontsEmbedded(pdf);
   });
 
+  it('opens the print dialog with Print to File chosen, as its help says', async () => {
+    expect(
+      await desktop.execute(`return document.querySelector('.cv-help').textContent`),
+    ).toContain('«طباعة إلى ملف» (Print to File)');
+    await clickButton('احفظ PDF أو اطبع');
+    const end = Date.now() + 30_000;
+    let dialog = await desktop.invoke('test_print_dialog');
+    while (!(dialog.ok && (dialog.value as { printer: string | null }).printer)) {
+      if (Date.now() > end) throw new Error(`no printer chosen: ${JSON.stringify(dialog)}`);
+      await new Promise((r) => setTimeout(r, 200));
+      dialog = await desktop.invoke('test_print_dialog');
+    }
+    expect(dialog.value).toEqual({ open: true, printer: 'Print to File' });
+    await desktop.invoke('test_print_dialog', { cancel: true });
+    await desktop.waitFor(`return document.title === ${JSON.stringify(TITLE)}`);
+    expect(await desktop.invoke('test_print_dialog')).toEqual({
+      ok: true,
+      value: { open: false, printer: null },
+    });
+  });
+
   it('answers the print command once the file is written, or with the failure', async () => {
     const path = join(home, 'direct.pdf');
     expect(await desktop.invoke('test_preset_print', { path })).toEqual({ ok: true, value: null });
@@ -98,6 +120,26 @@ describe('the CV on the desktop', () => {
     // Printing still works afterwards.
     await desktop.invoke('test_preset_print', { path });
     expect(await desktop.invoke('print')).toEqual({ ok: true, value: null });
+  });
+
+  it('prints Arabic sentences in an English sheet with the full stop at their end (left)', async () => {
+    const summary = 'محللة بيانات بخبرة ثلاث سنوات.';
+    await desktop.execute(
+      `localStorage.setItem(arguments[0], JSON.stringify(arguments[1]))`,
+      STORAGE_KEY,
+      { ...sampleCv('en'), summary, certificates: 'شهادة تحليل بيانات.' },
+    );
+    await desktop.restartAt('cv');
+    await desktop.waitFor(`return ${nameField}?.value`);
+    const text = pageTexts(await printToPdf('mixed'))
+      .join(' ')
+      .normalize('NFKC')
+      .replace(/\s+/g, ' ');
+    // pdftotext reads each line left to right and marks an Arabic run (U+202B … U+202C): the
+    // stop stands on the run's left, where a right-to-left sentence ends, not on its right.
+    for (const sentence of [summary, 'شهادة تحليل بيانات.']) {
+      expect(text).toContain(`.\u202B${sentence.slice(0, -1)}\u202C`);
+    }
   });
 
   it('continues a long CV on a second page', async () => {

@@ -24,6 +24,8 @@
  *   `dunst` as the notification service; `Desktop.busAddress` is that bus's address.
  * - `Desktop.home`: the temporary HOME; `Desktop.close()`: ends the session (the window closes
  *   and the host exits), stops the driver and removes the temporary HOME unless it was given.
+ *   It then fails when the host or the driver logged a GLib or GTK critical or warning
+ *   (`glibWarnings(log)`), so that every desktop test catches them.
  */
 import { spawn, type ChildProcess } from 'node:child_process';
 import { mkdtempSync, mkdirSync, readFileSync, rmSync } from 'node:fs';
@@ -65,6 +67,14 @@ export interface Desktop {
   windowRect(): Promise<{ x: number; y: number; width: number; height: number }>;
   title(): Promise<string>;
   close(): Promise<void>;
+}
+
+// GLib's log format: "(nirva-desktop:1234): Gtk-CRITICAL **: 12:00:00.000: …".
+const GLIB_WARNING = /^\(.+?:\d+\): [\w-]+-(?:CRITICAL|WARNING) \*\*.*$/gm;
+
+/** The GLib and GTK critical and warning lines in a log. */
+export function glibWarnings(log: string): string[] {
+  return log.match(GLIB_WARNING) ?? [];
 }
 
 export async function freePort(): Promise<number> {
@@ -123,6 +133,9 @@ export async function startDesktop(options: StartOptions = {}): Promise<Desktop>
     XDG_DATA_HOME: join(home, '.local/share'),
     XDG_CONFIG_HOME: join(home, '.config'),
     XDG_CACHE_HOME: join(home, '.cache'),
+    // GSettings (the file chooser keeps its own) stays in memory: no dconf to reach without a
+    // session bus, and no settings of the test machine's user.
+    GSETTINGS_BACKEND: 'memory',
     ...options.env,
   };
   const port = await freePort();
@@ -272,6 +285,10 @@ export async function startDesktop(options: StartOptions = {}): Promise<Desktop>
         // the host may already be gone; stopping the driver ends it
       }
       await stopDriver();
+      const warnings = glibWarnings(output);
+      if (warnings.length > 0) {
+        throw new Error(`GLib/GTK warnings on stderr:\n${warnings.join('\n')}`);
+      }
     },
   };
   try {

@@ -14,6 +14,7 @@ import {
   type ReferenceImage,
 } from '../pdf-tools/stampingScenario';
 import { startDesktop, type Desktop } from './harness';
+import { markCountOf } from '../pdf-tools/markCount';
 
 let desktop: Desktop;
 
@@ -64,7 +65,7 @@ async function overlayCount(n: number): Promise<number> {
   const text = await desktop.execute<string>(
     `return document.querySelectorAll('[aria-label="صفحات المستند"] > li')[${n - 1}].textContent`,
   );
-  return Number(text.match(/(\d+) إضافة/)?.[1] ?? 0);
+  return markCountOf(text);
 }
 
 async function waitForCount(n: number, count: number): Promise<void> {
@@ -160,7 +161,7 @@ describe('stamping in the desktop window', () => {
     await scrollAndClick(checkbox);
     const saved = join(desktop.home, 'stamped.pdf');
     await desktop.invoke('test_preset_dialog', { save: saved });
-    await clickButton('احفظ الملف المدموج (3 صفحة)', 'document');
+    await clickButton('احفظ الملف المدموج (3 صفحات)', 'document');
     await desktop.waitFor(
       `return document.body.innerText.includes(${JSON.stringify(saved)})`,
       60_000,

@@ -132,7 +132,7 @@ const thumbnailInk = async () => {
 describe('the PDF studio in the desktop window', () => {
   it('adds a PDF and images from the picker, with thumbnails, and cancelling changes nothing', async () => {
     await choose(['three.pdf', 'wide.png', 'photo.jpg'], 5);
-    expect(await countLine()).toBe('5 صفحة من 3 ملف · اضغط على صفحة لتحديدها');
+    expect(await countLine()).toBe('5 صفحات من 3 ملفات · اضغط على صفحة لتحديدها');
     const ink = await thumbnailInk();
     expect(ink).toHaveLength(5);
     for (const share of ink) expect(share).toBeGreaterThan(0.001);
@@ -170,15 +170,24 @@ describe('the PDF studio in the desktop window', () => {
     await click('صفحة 4'); // photo
     await click('صفحة 2'); // Bravo3
     await desktop.execute(`document.querySelector('.studio-checkbox').click()`);
-    expect(await countLine()).toBe('4 صفحة من 6 ملف · 2 محددة');
+    expect(await countLine()).toBe('4 صفحات من 6 ملفات · صفحتان محددتان');
 
-    const all = at('all.pdf');
-    await savedTo(all, 'احفظ الملف المدموج (4 صفحة)');
-    const result = await desktop.execute<string>(
-      `return document.querySelector('.studio-result').textContent`,
+    const all = at('عقد موقع 2026.pdf');
+    await savedTo(all, 'احفظ الملف المدموج (4 صفحات)');
+    // The card names the file as saved, and the name and size each keep their own order:
+    // right to left, "جاهز:" first, then the name, then the size.
+    const result = await desktop.execute<{ text: string; order: number[] }>(
+      `const card = document.querySelector('.studio-result');
+      const right = (el) => el.getClientRects()[0].right;
+      const line = card.querySelector('p');
+      return { text: card.textContent, order: [right(line),
+        right(line.querySelector('.studio-result-name')), right(line.querySelector('.studio-result-size'))] };`,
     );
-    expect(result).toMatch(/^جاهز: nirva-document-\d{4}-\d\d-\d\d\.pdf · \d+ ك\.ب/);
-    expect(result).not.toContain('مشاركة');
+    expect(result.text).toMatch(/^جاهز: عقد موقع 2026\.pdf · \d+ ك\.ب/);
+    expect(result.text).not.toContain('مشاركة');
+    const [lineEnd, nameEnd, sizeEnd] = result.order as [number, number, number];
+    expect(nameEnd).toBeLessThan(lineEnd - 20);
+    expect(sizeEnd).toBeLessThan(nameEnd - 60);
     const bytes = new Uint8Array(readFileSync(all));
     qpdfCheck(bytes);
     const texts = pageTexts(bytes);
@@ -255,7 +264,7 @@ describe('the PDF studio in the desktop window', () => {
     );
     expect(await errorText()).toBe('');
     const out = at('unlocked.pdf');
-    await savedTo(out, 'احفظ الملف المدموج (3 صفحة)');
+    await savedTo(out, 'احفظ الملف المدموج (3 صفحات)');
     const bytes = new Uint8Array(readFileSync(out));
     expect(execFileSync('qpdf', ['--show-encryption', out], { encoding: 'utf8' })).toContain(
       'File is not encrypted',
@@ -274,7 +283,7 @@ describe('the PDF studio in the desktop window', () => {
   it('says so when a document cannot be written, keeping the pages', async () => {
     await click('ابدأ من جديد');
     await choose(['no-id.pdf'], 1);
-    await click('احفظ الملف المدموج (1 صفحة)');
+    await click('احفظ الملف المدموج (صفحة واحدة)');
     await desktop.waitFor(
       `return document.querySelector('[role="alert"]')?.textContent === 'تعذّر إنشاء الملف: تعذّرت كتابة صفحات no-id.pdf، فقد يكون تالفًا. احذف صفحاته من القائمة ثم أعد المحاولة.'`,
       60_000,
@@ -304,7 +313,7 @@ describe('the PDF studio in the desktop window', () => {
     await desktop.waitFor(
       `return document.querySelector('.studio-count')?.textContent.startsWith('${LONG} ')`,
     );
-    expect(await countLine()).toBe(`${LONG} صفحة من 1 ملف · اضغط على صفحة لتحديدها`);
+    expect(await countLine()).toBe(`${LONG} صفحة من ملف واحد · اضغط على صفحة لتحديدها`);
     const shown = await tileCount();
     expect(shown).toBeGreaterThan(8);
     expect(shown).toBeLessThan(100);

@@ -79,14 +79,15 @@ describe('the form', () => {
     await expect.poll(() => sheet().locator('.cv-name').textContent()).toBe('ليلى القحطاني');
   });
 
-  it('offers the example only while the name is empty, and it resets the look', async () => {
+  it('offers the example only while the name is empty, in the sheet language, and it resets the look', async () => {
     await button('English').click();
     await button('مختصر بصفحة واحدة').click();
     await page.getByRole('button', { name: 'لون #9d174d' }).click();
     await button(EXAMPLE).click();
-    await expect.poll(stored).toEqual(sampleCv());
+    // An English sheet gets the English example; the rest of the look is reset.
+    await expect.poll(stored).toEqual(sampleCv('en'));
     expect(await pressed(button('حديث بعمود جانبي'))).toBe('true');
-    expect(await pressed(button('عربية'))).toBe('true');
+    expect(await pressed(button('English'))).toBe('true');
     expect(await pressed(page.getByRole('button', { name: 'لون #146455' }))).toBe('true');
     expect(await button(EXAMPLE).count()).toBe(0);
 
@@ -172,12 +173,44 @@ describe('the view switch', () => {
       .toBe((await editor().boundingBox())!.y);
     const wideEditor = (await editor().boundingBox())!;
     const widePreview = (await previewBox().boundingBox())!;
-    // The editor comes first, on the right of the right-to-left screen.
+    // The editor comes first, on the right of the right-to-left screen, at least 24rem wide.
     expect(wideEditor.x).toBeGreaterThan(widePreview.x + widePreview.width - 1);
-    expect(Math.abs(wideEditor.width - widePreview.width)).toBeLessThan(2);
+    expect(wideEditor.width).toBeGreaterThanOrEqual(384);
     // The preview keeps an A4 page's shape at the column's width.
     const box = (await preview().boundingBox())!;
     expect(box.height / box.width).toBeCloseTo(1123 / 794, 2);
+  });
+
+  it('grows with the window up to an A4 page at 1:1, or shows it so on request', async () => {
+    const previewWidth = async () => (await preview().boundingBox())!.width;
+    await page.setViewportSize({ width: 1920, height: 1080 });
+    await expect.poll(previewWidth).toBeCloseTo(794, 0);
+    await page.setViewportSize({ width: 1180, height: 820 });
+    await expect.poll(previewWidth).toBeLessThan(794);
+    const zoom = page.getByRole('group', { name: 'حجم المعاينة' });
+    await zoom.getByRole('button', { name: 'الحجم الفعلي' }).click();
+    await expect.poll(previewWidth).toBeCloseTo(794, 0);
+    expect(
+      await page.locator('.cv-preview-frame').evaluate((f) => f.scrollWidth > f.clientWidth),
+    ).toBe(true);
+    await zoom.getByRole('button', { name: 'بعرض المعاينة' }).click();
+    await expect.poll(previewWidth).toBeLessThan(794);
+  });
+
+  it('keeps the preview in view while the form scrolls to its end', async () => {
+    await button('املأ بمثال توضيحي').click();
+    await page
+      .locator('.cv-editor > :last-child')
+      .evaluate((card) => card.scrollIntoView({ block: 'end' }));
+    const editorEnd = await page
+      .locator('.cv-editor')
+      .evaluate((e) => e.getBoundingClientRect().bottom);
+    const box = await previewBox().evaluate((b) => b.getBoundingClientRect().toJSON() as DOMRect);
+    expect(box.top).toBeGreaterThanOrEqual(0);
+    expect(box.bottom).toBeLessThanOrEqual(820);
+    // It came along: the form's end is far below where the preview started.
+    expect(editorEnd).toBeGreaterThan(box.top);
+    expect(await page.evaluate(() => window.scrollY)).toBeGreaterThan(box.height);
   });
 });
 

@@ -16,6 +16,7 @@ import {
 } from '../pdf-tools/stampingScenario';
 import { launchChromium, type Browser } from './chromium';
 import { serveDirectory, type StaticSite } from './staticServer';
+import { markCountOf } from '../pdf-tools/markCount';
 
 const DIST = fileURLToPath(new URL('../../dist', import.meta.url));
 const FIRST_HINT = 'وقّع بإصبعك أو بالفأرة داخل المربع';
@@ -100,12 +101,11 @@ async function place(mark: PlacedMark): Promise<void> {
   await expect.poll(() => overlayCount(mark.page)).toBe(before + 1);
 }
 
-/** The mark count a tile shows ("n · k إضافة"), 0 without marks. */
 async function overlayCount(n: number): Promise<number> {
   const text = await tiles()
     .nth(n - 1)
     .innerText();
-  return Number(text.match(/(\d+) إضافة/)?.[1] ?? 0);
+  return markCountOf(text);
 }
 
 async function referenceStamp(text: string, direction: 'rtl' | 'ltr'): Promise<ReferenceImage> {
@@ -173,7 +173,7 @@ describe('stamping in the browser', () => {
     await page.getByRole('checkbox', { name: 'أضف أرقام الصفحات أسفل كل صفحة' }).check();
     const [download] = await Promise.all([
       page.waitForEvent('download', { timeout: 60_000 }),
-      page.getByRole('button', { name: 'نزّل الملف المدموج (3 صفحة)' }).click(),
+      page.getByRole('button', { name: 'نزّل الملف المدموج (3 صفحات)' }).click(),
     ]);
     const pdf = new Uint8Array(readFileSync((await download.path())!));
 

@@ -74,7 +74,7 @@ const focusedTile = () =>
 describe('a 1,500-page PDF in the studio', () => {
   it('lists every page while the document holds only the rows near the screen', async () => {
     expect(await page.locator('.studio-count').textContent()).toBe(
-      `${PAGES} صفحة من 1 ملف · اضغط على صفحة لتحديدها`,
+      `${PAGES} صفحة من ملف واحد · اضغط على صفحة لتحديدها`,
     );
     const shown = await tiles().count();
     expect(shown).toBeGreaterThan(8);

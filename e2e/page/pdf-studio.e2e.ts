@@ -189,7 +189,7 @@ describe('the PDF studio in a browser', () => {
     await choose(files.three, files.wide, files.jpegAsPng);
     expect(await tiles().count()).toBe(5);
     expect(await addButton().textContent()).toBe('أضف ملفات أخرى');
-    expect(await countLine().textContent()).toBe('5 صفحة من 3 ملف · اضغط على صفحة لتحديدها');
+    expect(await countLine().textContent()).toBe('5 صفحات من 3 ملفات · اضغط على صفحة لتحديدها');
     expect(await errorLine().count()).toBe(0);
     expect(
       await page.evaluate(
@@ -228,9 +228,9 @@ describe('the PDF studio in a browser', () => {
     const one = tileToggle(1);
     await press(one, 'Space');
     expect(await one.getAttribute('aria-pressed')).toBe('true');
-    expect(await countLine().textContent()).toBe('5 صفحة من 3 ملف · 1 محددة');
+    expect(await countLine().textContent()).toBe('5 صفحات من 3 ملفات · صفحة محددة');
     await press(one);
-    expect(await countLine().textContent()).toBe('5 صفحة من 3 ملف · اضغط على صفحة لتحديدها');
+    expect(await countLine().textContent()).toBe('5 صفحات من 3 ملفات · اضغط على صفحة لتحديدها');
 
     // Ends of the list: no way further.
     expect(await tileButton(1, 'تحريك للأمام').isDisabled()).toBe(true);
@@ -261,7 +261,7 @@ describe('the PDF studio in a browser', () => {
       true,
     );
     // The deleted page's file still counts.
-    expect(await countLine().textContent()).toBe('4 صفحة من 3 ملف · اضغط على صفحة لتحديدها');
+    expect(await countLine().textContent()).toBe('4 صفحات من 3 ملفات · اضغط على صفحة لتحديدها');
   });
 
   it('downloads all pages with page numbers, and the selected ones alone', async () => {
@@ -273,7 +273,7 @@ describe('the PDF studio in a browser', () => {
     expect(await extract.textContent()).toBe('استخرج الصفحات المحددة فقط (2)');
     await press(page.getByRole('checkbox', { name: 'أضف أرقام الصفحات أسفل كل صفحة' }), 'Space');
 
-    const merge = page.getByRole('button', { name: 'نزّل الملف المدموج (4 صفحة)' });
+    const merge = page.getByRole('button', { name: 'نزّل الملف المدموج (4 صفحات)' });
     const all = await download(merge);
     expect(all.name).toBe(`nirva-document-${today()}.pdf`);
     qpdfCheck(all.bytes);
@@ -382,6 +382,37 @@ describe('the PDF studio in a browser', () => {
     expect(await page.getByRole('heading', { name: 'التصدير' }).count()).toBe(0);
     expect(await addButton().textContent()).toBe('اختر ملفات PDF أو صور');
     expect(await countLine().count()).toBe(0);
+  });
+
+  it('keeps a long file name in the status line on one line from 720 px, whole in its title', async () => {
+    await page.setViewportSize({ width: 720, height: 700 });
+    await page.evaluate(() => {
+      const seen: { text: string; fits: boolean; isolated: string }[] = [];
+      Object.assign(window, { statusSeen: seen });
+      new MutationObserver(() => {
+        const line = document.querySelector<HTMLElement>('.studio-status');
+        if (!line?.textContent || seen.some((s) => s.text === line.textContent)) return;
+        const style = getComputedStyle(line);
+        const fits =
+          line.scrollWidth <= line.clientWidth ||
+          (style.textOverflow === 'ellipsis' &&
+            style.whiteSpace === 'nowrap' &&
+            line.title.replace(/[\u2068\u2069]/g, '') === line.textContent);
+        const isolated = line.querySelector('bdi')?.textContent ?? '';
+        seen.push({ text: line.textContent, fits, isolated });
+      }).observe(document.body, { subtree: true, childList: true, characterData: true });
+    });
+    const name = `${'تقرير-الربع-الأخير-من-السنة-المالية-'.repeat(3)}libtasn1.png`;
+    await choose({ ...files.small, name });
+    const seen = await page.evaluate(
+      () =>
+        (window as unknown as { statusSeen: { text: string; fits: boolean; isolated: string }[] })
+          .statusSeen,
+    );
+    expect(seen).toContainEqual({ text: `جارٍ قراءة ${name}…`, fits: true, isolated: name });
+    expect(seen.every((s) => s.fits)).toBe(true);
+    await page.setViewportSize({ width: 1180, height: 820 });
+    await press(page.getByRole('button', { name: 'ابدأ من جديد' }));
   });
 
   it('releases the images when the studio closes', async () => {

@@ -20,11 +20,13 @@ struct FileFilter {
 struct OpenDialogOptions {
   bool multiple = false;
   std::vector<FileFilter> filters;
+  std::string title;
 };
 
 struct SaveDialogOptions {
   std::string defaultPath;  // a proposed file name, or a path
   std::vector<FileFilter> filters;
+  std::string title;
 };
 
 enum class MessageKind { Info, Warning, Error };

@@ -18,6 +18,10 @@ struct DialogPresets {
 
 namespace {
 
+// Native dialogs speak the interface's language; the page may name what is being chosen.
+constexpr const char* kOpenTitle = "اختر ملفًا";
+constexpr const char* kSaveTitle = "احفظ الملف";
+
 // Reads an optional field of one type; a present field of another type is an error.
 template <typename T>
 T field(const json& args, const char* name, T fallback) {
@@ -130,7 +134,9 @@ void ShellServices::registerInto(CommandRouter& router) {
 }
 
 void ShellServices::openDialog(const json& args, Respond respond) {
-  OpenDialogOptions options{field<bool>(args, "multiple", false), filtersFrom(args)};
+  OpenDialogOptions options{field<bool>(args, "multiple", false), filtersFrom(args),
+                            field<std::string>(args, "title", "")};
+  if (options.title.empty()) options.title = kOpenTitle;
   if (field<bool>(args, "directory", false)) {
     throw std::invalid_argument("choosing folders is not supported");
   }
@@ -149,7 +155,8 @@ void ShellServices::openDialog(const json& args, Respond respond) {
 }
 
 void ShellServices::saveDialog(const json& args, Respond respond) {
-  SaveDialogOptions options{field<std::string>(args, "defaultPath", ""), filtersFrom(args)};
+  SaveDialogOptions options{field<std::string>(args, "defaultPath", ""), filtersFrom(args),
+                            kSaveTitle};
   auto finish = [this, respond](std::optional<std::string> path) {
     if (!path) return respond(Reply::ok());
     files_.scope().grantWrite(*path);

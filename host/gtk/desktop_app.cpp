@@ -9,6 +9,7 @@
 #include "application_commands.hpp"
 #include "asset_table.hpp"
 #include "install_paths.hpp"
+#include "print_dialog_probe.hpp"
 #include "product.hpp"
 #include "window_icon.hpp"
 
@@ -62,6 +63,9 @@ DesktopApp::DesktopApp(LaunchOptions options) : options_(options), scheme_(packe
   platform_ = std::make_unique<GtkPlatform>(GTK_WINDOW(window_), view_);
   services_ = std::make_unique<ShellServices>(*platform_, files_);
   services_->registerInto(router_);
+#ifdef NIRVA_TEST_BUILD
+  registerPrintDialogProbe(router_);
+#endif
   guard_ = std::make_unique<PageGuard>(view_, GTK_WINDOW(window_), router_);
   firstLoadHold_ = std::make_unique<FirstLoadDrawHold>(view_, window_);
   // Loading first lets the web process start while the window maps.

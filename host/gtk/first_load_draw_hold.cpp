@@ -7,9 +7,14 @@ namespace nirva::gtk {
 FirstLoadDrawHold::FirstLoadDrawHold(WebKitWebView* view, GtkWidget* window)
     : view_(view), window_(window) {
   loadHandler_ = g_signal_connect(view_, "load-changed", G_CALLBACK(&onLoadChanged), this);
+  // The window may close, taking the view and its handlers, before the first load ends.
+  g_object_add_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
 }
 
-FirstLoadDrawHold::~FirstLoadDrawHold() { end(); }
+FirstLoadDrawHold::~FirstLoadDrawHold() {
+  end();
+  if (view_) g_object_remove_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
+}
 
 void FirstLoadDrawHold::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
   auto* hold = static_cast<FirstLoadDrawHold*>(self);
@@ -38,7 +43,10 @@ void FirstLoadDrawHold::hold() {
 }
 
 void FirstLoadDrawHold::end() {
-  if (loadHandler_ != 0) g_signal_handler_disconnect(view_, std::exchange(loadHandler_, 0ul));
+  const gulong handler = std::exchange(loadHandler_, 0ul);
+  if (handler != 0 && view_ && g_signal_handler_is_connected(view_, handler)) {
+    g_signal_handler_disconnect(view_, handler);
+  }
   if (timeUp_ != 0) g_source_remove(std::exchange(timeUp_, 0u));
   if (!held_) return;
   // What was invalidated meanwhile is drawn in the next frame.

@@ -104,8 +104,8 @@ GtkMessageType messageType(MessageKind kind) {
 
 void GtkPlatform::showOpenDialog(const OpenDialogOptions& options,
                                  std::function<void(std::vector<std::string>)> done) {
-  GtkFileChooserNative* dialog =
-      gtk_file_chooser_native_new(nullptr, window_, GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
+  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
+      options.title.c_str(), window_, GTK_FILE_CHOOSER_ACTION_OPEN, nullptr, nullptr);
   gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(dialog), options.multiple);
   gtk_file_chooser_set_local_only(GTK_FILE_CHOOSER(dialog), TRUE);
   addFilters(GTK_FILE_CHOOSER(dialog), options.filters);
@@ -114,8 +114,8 @@ void GtkPlatform::showOpenDialog(const OpenDialogOptions& options,
 
 void GtkPlatform::showSaveDialog(const SaveDialogOptions& options,
                                  std::function<void(std::optional<std::string>)> done) {
-  GtkFileChooserNative* dialog =
-      gtk_file_chooser_native_new(nullptr, window_, GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
+  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
+      options.title.c_str(), window_, GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
   auto* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
   gtk_file_chooser_set_local_only(chooser, TRUE);

@@ -80,10 +80,16 @@ PageGuard::PageGuard(WebKitWebView* view, GtkWindow* window, const CommandRouter
       g_signal_connect(view, "web-process-terminated",
                        G_CALLBACK(&PageGuard::onWebProcessTerminated), this),
   };
+  // The view usually goes first, with the closed window; then its handlers went with it.
+  g_object_add_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
 }
 
 PageGuard::~PageGuard() {
-  for (gulong id : handlers_) g_signal_handler_disconnect(view_, id);
+  if (!view_) return;
+  g_object_remove_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
+  for (gulong id : handlers_) {
+    if (g_signal_handler_is_connected(view_, id)) g_signal_handler_disconnect(view_, id);
+  }
 }
 
 void PageGuard::connectNotificationPermissions(WebKitWebContext* context) {

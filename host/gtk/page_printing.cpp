@@ -9,7 +9,9 @@
 namespace nirva::gtk {
 namespace {
 
-constexpr const char* kFilePrinter = "Print to File";
+// GTK names its file printer in the user's language ("طباعة إلى ملف" in Arabic), and a
+// printer is chosen by that name.
+const char* filePrinter() { return g_dgettext("gtk30", "Print to File"); }
 
 GObjectRef<GtkPageSetup> a4Portrait() {
   GObjectRef<GtkPageSetup> setup(gtk_page_setup_new());
@@ -68,6 +70,8 @@ void prepareForDialog(WebKitPrintOperation* operation, WebKitWebView* view) {
       proposalFolder().c_str(), printFileName(title ? title : "").c_str(), nullptr));
   GObjectRef<GtkPrintSettings> settings = pdfSettings(path.get());
   gtk_print_settings_set(settings.get(), GTK_PRINT_SETTINGS_OUTPUT_BASENAME, baseName.c_str());
+  // Chosen at once, so that the dialog's Print button is ready for the proposed PDF.
+  gtk_print_settings_set_printer(settings.get(), filePrinter());
   webkit_print_operation_set_print_settings(operation, settings.get());
   webkit_print_operation_set_page_setup(operation, a4Portrait().get());
 }
@@ -86,7 +90,7 @@ void printToPdfFile(WebKitWebView* view, const std::string& path,
   job->done = std::move(done);
   WebKitPrintOperation* operation = job->operation.get();
   GObjectRef<GtkPrintSettings> settings = pdfSettings(path);
-  gtk_print_settings_set_printer(settings.get(), kFilePrinter);
+  gtk_print_settings_set_printer(settings.get(), filePrinter());
   webkit_print_operation_set_print_settings(operation, settings.get());
   webkit_print_operation_set_page_setup(operation, a4Portrait().get());
 

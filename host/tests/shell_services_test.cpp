@@ -121,13 +121,16 @@ TEST_F(ShellServicesTest, OpenDialogGrantsReadingOfTheChosenFilesOnly) {
   EXPECT_TRUE(platform.lastOpen->multiple);
   ASSERT_EQ(platform.lastOpen->filters.size(), 1u);
   EXPECT_EQ(platform.lastOpen->filters[0].name, "PDF / صور");
+  EXPECT_EQ(platform.lastOpen->title, "اختر ملفًا");
   EXPECT_FALSE(scope.check("/docs/a.pdf", FileAccessKind::Read));
   EXPECT_FALSE(scope.check("/docs/b.png", FileAccessKind::Read));
   EXPECT_TRUE(scope.check("/docs/a.pdf", FileAccessKind::Write));
   EXPECT_TRUE(scope.check("/docs/c.pdf", FileAccessKind::Read));
 
   platform.openAnswer = {"/docs/one.json"};
-  EXPECT_EQ(call("dialog_open", {{"multiple", false}}).value, "/docs/one.json");
+  EXPECT_EQ(call("dialog_open", {{"multiple", false}, {"title", "اختر ملفات PDF أو صورًا"}}).value,
+            "/docs/one.json");
+  EXPECT_EQ(platform.lastOpen->title, "اختر ملفات PDF أو صورًا");
   platform.openAnswer = {};
   EXPECT_TRUE(call("dialog_open").value.is_null());
 }
@@ -138,6 +141,7 @@ TEST_F(ShellServicesTest, SaveDialogGrantsWritingOfTheChosenPath) {
                                  {"filters", {{{"name", "JSON"}, {"extensions", {"json"}}}}}});
   EXPECT_EQ(r.value, "/out/nirva-cv-2025-01-01.json");
   EXPECT_EQ(platform.lastSave->defaultPath, "nirva-cv-2025-01-01.json");
+  EXPECT_EQ(platform.lastSave->title, "احفظ الملف");
   EXPECT_FALSE(scope.check("/out/nirva-cv-2025-01-01.json", FileAccessKind::Write));
   platform.saveAnswer.reset();
   EXPECT_TRUE(call("dialog_save", {{"defaultPath", "x.txt"}}).value.is_null());

@@ -16,6 +16,7 @@ export function CvField({ label, value, onChange, multiline = false, ltr = false
       {multiline ? (
         <textarea
           className={`${styleRoles.textField} cv-textarea`}
+          dir="auto"
           value={value}
           onChange={(event) => onChange(event.target.value)}
         />

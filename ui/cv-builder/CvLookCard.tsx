@@ -66,7 +66,7 @@ export function CvLookCard({ record, merge, replace }: CvLookCardProps) {
         <button
           type="button"
           className={`${styleRoles.secondaryButton} cv-sample`}
-          onClick={() => replace(sampleCv())}
+          onClick={() => replace(sampleCv(record.lang))}
         >
           <Sparkles className="cv-icon" aria-hidden="true" /> املأ بمثال توضيحي
         </button>

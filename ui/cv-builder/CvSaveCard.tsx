@@ -81,8 +81,14 @@ export function CvSaveCard({ record, replace, message, setMessage }: CvSaveCardP
         <Printer className="cv-icon" aria-hidden="true" /> احفظ PDF أو اطبع
       </button>
       <p className="cv-help">
-        من نافذة الطباعة اختر «حفظ كملف PDF». على الكمبيوتر اختر الطابعة «Microsoft Print to PDF» أو
-        من زر PDF في نافذة الطباعة على الماك.
+        {isDesktop() ? (
+          <>
+            في نافذة الطباعة اختر الطابعة «طباعة إلى ملف» (<bdi>Print to File</bdi>)؛ يُقترح ملف PDF
+            باسمك في مجلد المستندات.
+          </>
+        ) : (
+          'في نافذة الطباعة اختر الوجهة «حفظ كملف PDF» ثم احفظ.'
+        )}
       </p>
       <div className="cv-two-columns">
         <button type="button" className={styleRoles.secondaryButton} onClick={() => void backup()}>

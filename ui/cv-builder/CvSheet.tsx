@@ -20,7 +20,9 @@ function BulletList({ lines }: { lines: string[] }) {
   return (
     <ul className="cv-list">
       {lines.map((line, index) => (
-        <li key={index}>{line}</li>
+        <li key={index} dir="auto">
+          {line}
+        </li>
       ))}
     </ul>
   );
@@ -31,10 +33,18 @@ function Entry({ entry }: { entry: CvEntry }) {
   return (
     <div className="cv-entry">
       <div className="cv-entry-row">
-        <h4 className="cv-entry-title">{entry.title}</h4>
-        <span className="cv-entry-period">{entry.period}</span>
+        <h4 className="cv-entry-title" dir="auto">
+          {entry.title}
+        </h4>
+        <span className="cv-entry-period" dir="auto">
+          {entry.period}
+        </span>
       </div>
-      {entry.org !== '' && <p className="cv-entry-org">{entry.org}</p>}
+      {entry.org !== '' && (
+        <p className="cv-entry-org" dir="auto">
+          {entry.org}
+        </p>
+      )}
       {details.length > 0 && <BulletList lines={details} />}
     </div>
   );
@@ -43,8 +53,14 @@ function Entry({ entry }: { entry: CvEntry }) {
 function NameBlock({ record }: { record: CvRecord }) {
   return (
     <div className="cv-name-block">
-      <h2 className="cv-name">{record.name === '' ? namePlaceholder(record.lang) : record.name}</h2>
-      {record.headline !== '' && <p className="cv-headline">{record.headline}</p>}
+      <h2 className="cv-name" dir="auto">
+        {record.name === '' ? namePlaceholder(record.lang) : record.name}
+      </h2>
+      {record.headline !== '' && (
+        <p className="cv-headline" dir="auto">
+          {record.headline}
+        </p>
+      )}
     </div>
   );
 }
@@ -82,7 +98,9 @@ function MainSections({ record, labels }: { record: CvRecord; labels: CvLabels }
       {record.summary.trim() !== '' && (
         <section>
           <SectionHeading label={labels.summary} />
-          <p className="cv-summary">{record.summary}</p>
+          <p className="cv-summary" dir="auto">
+            {record.summary}
+          </p>
         </section>
       )}
       <EntriesSection label={labels.experience} entries={record.experience} />
@@ -110,7 +128,9 @@ function SideSections({
           <SectionHeading label={labels.skills} />
           <ul className={light ? 'cv-chips cv-chips-light' : 'cv-chips'}>
             {skills.map((skill, index) => (
-              <li key={index}>{skill}</li>
+              <li key={index} dir="auto">
+                {skill}
+              </li>
             ))}
           </ul>
         </section>

@@ -12,7 +12,7 @@ const JSON_FILTER = [{ name: 'JSON', extensions: ['json'] }];
 
 /** On the desktop: the native picker, one file; null when cancelled. */
 export async function pickBackupOnDesktop(): Promise<ImportOutcome | null> {
-  const [file] = await pickFiles(JSON_FILTER, false);
+  const [file] = await pickFiles(JSON_FILTER, false, 'اختر نسخة السيرة الاحتياطية');
   return file ? recordFromBackupBytes(file.bytes) : null;
 }
 

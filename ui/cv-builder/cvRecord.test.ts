@@ -127,4 +127,15 @@ describe('sampleCv', () => {
     expect(sample.experience[0]?.period).toBe('2023 \u2014 الآن');
     expect(sample.skills.split('\u060C')).toHaveLength(5);
   });
+
+  it('has an English example for an English sheet, with the same parts', () => {
+    const arabic = sampleCv('ar');
+    const english = sampleCv('en');
+    expect(english.lang).toBe('en');
+    expect(/[\u0600-\u06FF]/.test(JSON.stringify(english))).toBe(false);
+    expect(english.experience.map((e) => e.details.split('\n').length)).toEqual(
+      arabic.experience.map((e) => e.details.split('\n').length),
+    );
+    expect(english.skills.split(',')).toHaveLength(5);
+  });
 });

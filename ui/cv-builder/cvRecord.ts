@@ -149,7 +149,9 @@ export function sanitizeCv(value: unknown): CvRecord {
 }
 
 /** The example CV offered while the name is empty. */
-export function sampleCv(): CvRecord {
+/** The example CV, in the sheet's language. */
+export function sampleCv(lang: CvLang = 'ar'): CvRecord {
+  if (lang === 'en') return englishSampleCv();
   return {
     ...emptyCv(),
     name: 'سارة العتيبي',
@@ -184,6 +186,52 @@ export function sampleCv(): CvRecord {
     skills: 'SQL، Excel المتقدم، Power BI، Python، عرض النتائج',
     languages: 'العربية (اللغة الأم)، الإنجليزية (متقدم)',
     certificates: 'شهادة تحليل بيانات (مثال)',
+  };
+}
+
+function englishSampleCv(): CvRecord {
+  return {
+    ...emptyCv(),
+    lang: 'en',
+    name: 'Sarah Al-Otaibi',
+    headline: 'Data Analyst',
+    phone: '05xxxxxxxx',
+    email: 'sara.example@example.com',
+    city: 'Riyadh',
+    link: 'linkedin.com/in/sara-example',
+    summary:
+      'Data analyst with three years of experience turning data into clear decisions. I build dashboards, clean data and present results to non-specialists.',
+    experience: [
+      {
+        title: 'Data Analyst',
+        org: 'Example Tech Company',
+        period: '2023 — present',
+        details: [
+          'Built weekly dashboards for management',
+          'Automated sales reports and cut their preparation time',
+          'Worked with marketing teams on measuring campaigns',
+        ].join('\n'),
+      },
+      {
+        title: 'Data Analysis Intern',
+        org: 'Example Organisation',
+        period: '2022',
+        details: ['Cleaned and unified customer data', 'Prepared short result briefings'].join(
+          '\n',
+        ),
+      },
+    ],
+    education: [
+      {
+        title: 'BSc in Information Systems',
+        org: 'Example University',
+        period: '2018 — 2022',
+        details: '',
+      },
+    ],
+    skills: 'SQL, Advanced Excel, Power BI, Python, Presenting results',
+    languages: 'Arabic (native), English (advanced)',
+    certificates: 'Data Analysis Certificate (example)',
   };
 }
 

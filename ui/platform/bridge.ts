@@ -56,9 +56,13 @@ export function saveFiltersFor(fileName: string): DialogFilter[] | undefined {
  * Lets the user choose files and reads them whole, in the dialog's order.
  * Empty when cancelled; fails as a whole when any file cannot be read.
  */
-export async function pickFiles(filters: DialogFilter[], multiple = true): Promise<PickedFile[]> {
+export async function pickFiles(
+  filters: DialogFilter[],
+  multiple = true,
+  title?: string,
+): Promise<PickedFile[]> {
   const services = await loadShellServices();
-  const paths = await services.openDialog({ multiple, filters });
+  const paths = await services.openDialog({ multiple, filters, title });
   const files: PickedFile[] = [];
   for (const path of paths) {
     const bytes = await services.readFile(path);

@@ -27,11 +27,13 @@ function asOptionalPath(result: unknown, command: string): string | null {
 export async function openDialog(options: {
   multiple: boolean;
   filters: DialogFilter[];
+  title?: string;
 }): Promise<string[]> {
   const result = await invokeCommand('dialog_open', {
     multiple: options.multiple,
     directory: false,
     filters: options.filters,
+    ...(options.title ? { title: options.title } : {}),
   });
   if (Array.isArray(result) && result.every((path) => typeof path === 'string')) {
     return result as string[];

@@ -1,3 +1,4 @@
+import { countText, nouns } from '../../tools-common/arabicCount';
 import type { CalcResult } from './calcResult';
 import { solveEquation } from './equations';
 import { evaluateExpression } from './evaluator';
@@ -108,11 +109,21 @@ function ageOrDays(text: string, dateTexts: string[], now: Date): CalcResult {
       end.getMonth() < start.getMonth() ||
       (end.getMonth() === start.getMonth() && end.getDate() < start.getDate());
     const age = end.getFullYear() - start.getFullYear() - (birthdayNotReached ? 1 : 0);
-    return { kind: 'age', value: age, steps: [], text: `${formatNumber(age)} سنة` };
+    return {
+      kind: 'age',
+      value: age,
+      steps: [],
+      text: countText(age, nouns.year, formatNumber(age)),
+    };
   }
   // Rounding lets a 23- or 25-hour day across a clock change count as one.
   const days = Math.round(Math.abs(end.getTime() - start.getTime()) / DAY_MS);
-  return { kind: 'date', value: days, steps: [], text: `${formatNumber(days)} يوم` };
+  return {
+    kind: 'date',
+    value: days,
+    steps: [],
+    text: countText(days, nouns.day, formatNumber(days)),
+  };
 }
 
 function cleanUnit(unit: string): string {

@@ -330,8 +330,9 @@ export function AssistantPanel(props: AssistantPanelProps) {
                 />
                 <button
                   type="submit"
-                  className="qurmo-send"
+                  className="qurmo-send one-line"
                   disabled={inactive || state.requestText.trim() === ''}
+                  title={busy ? 'جارٍ التنفيذ…' : undefined}
                 >
                   {busy ? 'جارٍ التنفيذ…' : 'إرسال'}
                 </button>

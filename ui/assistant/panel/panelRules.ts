@@ -1,6 +1,7 @@
 // The panel's decisions that need neither React nor the host: which model is
 // selected, what the status and mode lines say, when a question needs the
 // dialog, which reminders are due, and where Tab moves focus.
+import { countText, nouns } from '../../tools-common/arabicCount';
 import type { AssistantData, AssistantMode } from '../data/assistantData';
 import type { LocalModel } from '../runtime/connectors';
 import type { StepResult } from '../runtime/runtime';
@@ -99,7 +100,7 @@ export function modeLine(mode: AssistantMode, hasSelectedModel: boolean): string
 }
 
 export function discoveryStatus(modelCount: number, mode: AssistantMode): string {
-  if (modelCount > 0) return `اكتُشف ${String(modelCount)} نموذج محلي`;
+  if (modelCount > 0) return countText(modelCount, nouns.localModelFound);
   return mode === 'cloud' ? panelTexts.cloudOnly : panelTexts.noLocalServer;
 }
 

@@ -98,22 +98,24 @@ describe('readFiles', () => {
     expect(
       new Set([...result.items.map((i) => i.key), ...result.sources.map((s) => s.id)]).size,
     ).toBe(result.items.length + result.sources.length);
-    expect(result.error).toBe('تعذّرت قراءة gone.pdf. قد يكون محميًا بكلمة مرور أو تالفًا.');
+    expect(result.error).toBe(
+      'تعذّرت قراءة \u2068gone.pdf\u2069. قد يكون محميًا بكلمة مرور أو تالفًا.',
+    );
     // The image that did not decode gives its address back.
     expect(released).toEqual(['blob:2']);
-    expect(statuses[0]).toBe('جارٍ قراءة twelve.PDF…');
+    expect(statuses[0]).toBe('جارٍ قراءة \u2068twelve.PDF\u2069…');
     expect(statuses).toHaveLength(7);
   });
 
   it.each([
-    [[file('a.gif', 'image/gif')], 'الملف a.gif ليس PDF ولا صورة JPG/PNG.'],
+    [[file('a.gif', 'image/gif')], 'الملف \u2068a.gif\u2069 ليس PDF ولا صورة JPG/PNG.'],
     [
       [file('x.pdf', 'application/pdf', 'nope')],
-      'تعذّرت قراءة x.pdf. قد يكون محميًا بكلمة مرور أو تالفًا.',
+      'تعذّرت قراءة \u2068x.pdf\u2069. قد يكون محميًا بكلمة مرور أو تالفًا.',
     ],
     [
       [file('x.pdf', 'application/pdf', 'nope'), file('b.webp', 'image/webp')],
-      'الملف b.webp ليس PDF ولا صورة JPG/PNG.',
+      'الملف \u2068b.webp\u2069 ليس PDF ولا صورة JPG/PNG.',
     ],
   ])('reports %#', async (files, message) => {
     const result = await readFiles(files, fakes().deps);

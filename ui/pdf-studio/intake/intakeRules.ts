@@ -1,4 +1,5 @@
 // How a chosen file is taken, and what an image's bytes really are.
+import { isolate } from '../../tools-common/isolate';
 
 export type IntakeKind = 'pdf' | 'image' | 'refused';
 
@@ -10,9 +11,10 @@ export function intakeKind(name: string, type: string): IntakeKind {
   return 'refused';
 }
 
-export const notPdfOrImageMessage = (name: string) => `الملف ${name} ليس PDF ولا صورة JPG/PNG.`;
+export const notPdfOrImageMessage = (name: string) =>
+  `الملف ${isolate(name)} ليس PDF ولا صورة JPG/PNG.`;
 export const unreadableMessage = (name: string) =>
-  `تعذّرت قراءة ${name}. قد يكون محميًا بكلمة مرور أو تالفًا.`;
+  `تعذّرت قراءة ${isolate(name)}. قد يكون محميًا بكلمة مرور أو تالفًا.`;
 export const PICKER_FAILED_MESSAGE = 'تعذّر فتح الملفات المختارة.';
 export const EXPORT_FAILED_MESSAGE =
   'تعذّر إنشاء الملف. إن كان أحد الملفات محميًا بكلمة مرور فافتح حمايته أولًا ثم أعد المحاولة.';
@@ -29,7 +31,7 @@ export function writerStoppedMessage(reason: 'failed' | 'stalled', name?: string
   return `تعذّر إنشاء الملف: ${what}. احذف صفحاته من القائمة ثم أعد المحاولة.`;
 }
 export const SAVE_FAILED_MESSAGE = 'تعذّر حفظ الملف في المكان المختار. جرّب مجلدًا آخر.';
-export const readingStatus = (name: string) => `جارٍ قراءة ${name}…`;
+export const readingStatus = (name: string) => `جارٍ قراءة ${isolate(name)}…`;
 export const EXPORTING_STATUS = 'جارٍ تجهيز الملف…';
 
 /**

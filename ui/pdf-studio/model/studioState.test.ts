@@ -167,9 +167,9 @@ describe('studio state', () => {
       ]),
       items: ['a', 'b', 'c', 'd', 'e'].map((k) => item(k)),
     };
-    expect(countLine(twoFiles)).toBe('5 صفحة من 2 ملف · اضغط على صفحة لتحديدها');
+    expect(countLine(twoFiles)).toBe('5 صفحات من ملفين · اضغط على صفحة لتحديدها');
     twoFiles.items[1] = { ...twoFiles.items[1]!, selected: true };
     twoFiles.items[3] = { ...twoFiles.items[3]!, selected: true };
-    expect(countLine(twoFiles)).toBe('5 صفحة من 2 ملف · 2 محددة');
+    expect(countLine(twoFiles)).toBe('5 صفحات من ملفين · صفحتان محددتان');
   });
 });

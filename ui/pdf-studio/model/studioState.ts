@@ -1,5 +1,6 @@
 // The studio screen's state and every change to it, as one pure reducer: the hook runs the
 // asynchronous work (reading, building, saving) and reports each step here.
+import { countText, nouns } from '../../tools-common/arabicCount';
 import {
   EXPORT_FAILED_MESSAGE,
   EXPORTING_STATUS,
@@ -128,9 +129,10 @@ export function studioReducer(state: StudioState, action: StudioAction): StudioS
   }
 }
 
-/** "5 صفحة من 2 ملف · …": pages, files, and the selection or how to make one. */
+/** "5 صفحات من ملفين · …": pages, files, and the selection or how to make one. */
 export function countLine(state: Pick<StudioState, 'items' | 'sources'>): string {
   const selected = state.items.reduce((n, item) => n + (item.selected ? 1 : 0), 0);
-  const end = selected > 0 ? `${selected} محددة` : 'اضغط على صفحة لتحديدها';
-  return `${state.items.length} صفحة من ${state.sources.size} ملف · ${end}`;
+  const end = selected > 0 ? countText(selected, nouns.selectedPage) : 'اضغط على صفحة لتحديدها';
+  const pages = countText(state.items.length, nouns.page);
+  return `${pages} من ${countText(state.sources.size, nouns.file)} · ${end}`;
 }

@@ -2,8 +2,10 @@
 // share, and starting over.
 import { Download, Share2 } from 'lucide-react';
 import { useEffect, useRef } from 'react';
+import { baseName } from '../../tools-common/isolate';
 import { ToolCard } from '../../tools-common/ToolCard';
 import { styleRoles } from '../../tools-common/styleRoles';
+import { countText, nouns } from '../../tools-common/arabicCount';
 import { formatSize } from '../model/formatSize';
 import type { ExportResult } from '../model/types';
 
@@ -69,7 +71,7 @@ export function ExportCard(props: ExportCardProps) {
         onClick={() => props.onExport(false)}
       >
         <Download className="studio-icon" aria-hidden="true" />
-        {`${desktop ? 'احفظ الملف المدموج' : 'نزّل الملف المدموج'} (${pageCount} صفحة)`}
+        {`${desktop ? 'احفظ الملف المدموج' : 'نزّل الملف المدموج'} (${countText(pageCount, nouns.page)})`}
       </button>
       <button
         ref={(button) => void (exportButtons.current[1] = button)}
@@ -93,7 +95,14 @@ export function ExportCard(props: ExportCardProps) {
       {result ? (
         <div className="studio-result" role="status">
           <div className="studio-result-text">
-            <p>{`جاهز: ${result.name} · ${formatSize(result.content.bytes.length)}`}</p>
+            <p>
+              جاهز:{' '}
+              <bdi className="studio-result-name">
+                {savedPath ? baseName(savedPath) : result.name}
+              </bdi>
+              {' · '}
+              <bdi className="studio-result-size">{formatSize(result.content.bytes.length)}</bdi>
+            </p>
             {savedPath ? (
               <p className="studio-result-path" dir="ltr">
                 {savedPath}

@@ -2,6 +2,7 @@
 // read, how many thumbnails are drawn, the last failure, and how many pages and files are listed.
 import { FilePlus2 } from 'lucide-react';
 import { useRef, useSyncExternalStore, type ChangeEvent, type Ref } from 'react';
+import { MixedText } from '../../tools-common/MixedText';
 import { ToolCard } from '../../tools-common/ToolCard';
 import { styleRoles } from '../../tools-common/styleRoles';
 import type { DrawProgress } from '../pdf/thumbnailDrawer';
@@ -86,14 +87,14 @@ export function IntakeCard({
         {hasPages ? 'أضف ملفات أخرى' : label}
       </button>
       <div className="studio-status-row">
-        <p className="studio-status" role="status">
-          {status}
+        <p className="studio-status one-line" role="status" title={status || undefined}>
+          <MixedText text={status} />
         </p>
         <DrawnBar source={progress} />
       </div>
       {error ? (
         <p className="studio-error" role="alert">
-          {error}
+          <MixedText text={error} />
         </p>
       ) : null}
       {hasPages ? <p className="studio-count">{countLine}</p> : null}

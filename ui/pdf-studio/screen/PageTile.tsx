@@ -1,5 +1,6 @@
 // One page of the grid: its thumbnail (or a placeholder of the page's shape until it is
 // drawn), the selection toggle and the four page buttons.
+import { countText, nouns } from '../../tools-common/arabicCount';
 import { ArrowDown, ArrowUp, RotateCw, Trash2 } from 'lucide-react';
 import { memo, useCallback, useSyncExternalStore } from 'react';
 import type { ThumbnailCache } from '../model/thumbnailCache';
@@ -99,7 +100,7 @@ export const PageTile = memo(function PageTile({
       <div className="page-tile-row">
         <span>
           {number}
-          {item.overlays.length > 0 ? ` · ${item.overlays.length} إضافة` : ''}
+          {item.overlays.length > 0 ? ` · ${countText(item.overlays.length, nouns.mark)}` : ''}
         </span>
         <span className="page-tile-buttons">
           <PageButton

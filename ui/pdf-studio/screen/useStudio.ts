@@ -24,6 +24,7 @@ import { usePasswordPrompt, type PasswordPrompt } from './usePasswordPrompt';
 
 const WARM_UP_DELAY_MS = 300;
 
+const PICKER_TITLE = 'اختر ملفات PDF أو صورًا';
 const PICKER_FILTERS = [{ name: 'PDF / صور', extensions: ['pdf', 'png', 'jpg', 'jpeg'] }];
 
 export const fromPicked = (file: PickedFile): IntakeFile => ({
@@ -196,7 +197,7 @@ export function useStudio(): Studio {
   const pickOnDesktop = useCallback(async () => {
     let picked: PickedFile[];
     try {
-      picked = await pickFiles(PICKER_FILTERS, true);
+      picked = await pickFiles(PICKER_FILTERS, true, PICKER_TITLE);
     } catch (error) {
       console.error('file picker failed', error);
       dispatch({ type: 'failed', message: PICKER_FAILED_MESSAGE });

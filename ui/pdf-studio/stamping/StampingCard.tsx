@@ -66,6 +66,27 @@ export function StampingCard({
       <p className="stamp-hint">
         {`تُضاف إلى الصفحة ${target + 1} (أول صفحة محددة، أو الأولى إن لم تحدد).`}
       </p>
+      <div className="stamp-anchors" role="group" aria-label="مكان الإضافة">
+        {ANCHORS.map(({ id, label }) => (
+          <button
+            key={id}
+            type="button"
+            className={`${styleRoles.secondaryButton} stamp-anchor`}
+            aria-pressed={choices.anchor === id}
+            onClick={() => update({ anchor: id })}
+          >
+            {label}
+          </button>
+        ))}
+      </div>
+      <RangeField
+        label="العرض من الصفحة"
+        value={choices.widthPct}
+        min={MIN_WIDTH_PCT}
+        max={MAX_WIDTH_PCT}
+        suffix="%"
+        onChange={(widthPct) => update({ widthPct })}
+      />
       <SignaturePad initial={choices.signature} onChange={(signature) => update({ signature })} />
       <button
         type="button"
@@ -93,27 +114,6 @@ export function StampingCard({
       >
         ضع الختم
       </button>
-      <div className="stamp-anchors" role="group" aria-label="مكان الإضافة">
-        {ANCHORS.map(({ id, label }) => (
-          <button
-            key={id}
-            type="button"
-            className={`${styleRoles.secondaryButton} stamp-anchor`}
-            aria-pressed={choices.anchor === id}
-            onClick={() => update({ anchor: id })}
-          >
-            {label}
-          </button>
-        ))}
-      </div>
-      <RangeField
-        label="العرض من الصفحة"
-        value={choices.widthPct}
-        min={MIN_WIDTH_PCT}
-        max={MAX_WIDTH_PCT}
-        suffix="%"
-        onChange={(widthPct) => update({ widthPct })}
-      />
       {targetHasMarks ? (
         <button type="button" className={styleRoles.secondaryButton} onClick={onClearOverlays}>
           إزالة إضافات هذه الصفحة
