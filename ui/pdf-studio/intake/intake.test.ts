@@ -156,7 +156,9 @@ describe('readFiles', () => {
       ['locked.pdf', true],
     ]);
     expect(result.sources.map((s) => s.name)).toEqual(['plain.pdf']);
-    expect(result.error).toBe('تعذّرت قراءة locked.pdf. قد يكون محميًا بكلمة مرور أو تالفًا.');
+    expect(result.error).toBe(
+      'تعذّرت قراءة \u2068locked.pdf\u2069. قد يكون محميًا بكلمة مرور أو تالفًا.',
+    );
   });
 
   it('makes two independent sources for the same file added twice', async () => {
@@ -184,7 +186,9 @@ describe('readFiles', () => {
     const redrawn = result.sources.map((s) => s.redrawn && new TextDecoder().decode(s.redrawn));
     expect(result.sources.map((s) => s.name)).toEqual(['whole.png', 'photo.jpg', 'end-cut.png']);
     expect(redrawn).toEqual([undefined, 'redrawn as jpeg', 'redrawn as png']);
-    expect(result.error).toBe('تعذّرت قراءة half.png. قد يكون محميًا بكلمة مرور أو تالفًا.');
+    expect(result.error).toBe(
+      'تعذّرت قراءة \u2068half.png\u2069. قد يكون محميًا بكلمة مرور أو تالفًا.',
+    );
     expect(released).toEqual(['blob:2', 'blob:5']);
   });
 });
