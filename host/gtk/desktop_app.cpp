@@ -136,6 +136,13 @@ void DesktopApp::createWindow() {
                      gtk_main_quit();
                    }),
                    this);
+  // Closing from the window manager asks first when the page has unsaved work.
+  g_signal_connect(window_, "delete-event",
+                   G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
+                     static_cast<DesktopApp*>(self)->askToClose();
+                     return TRUE;
+                   }),
+                   this);
   // The page (or a WebDriver session ending) asks to close: the application ends.
   g_signal_connect_swapped(view_, "close", G_CALLBACK(gtk_widget_destroy), window_);
 }
@@ -147,6 +154,12 @@ void DesktopApp::showWindow() {
 }
 
 void DesktopApp::run() { gtk_main(); }
+
+void DesktopApp::askToClose() {
+  services_->confirmClose([this](bool close) {
+    if (close && window_) gtk_widget_destroy(window_);
+  });
+}
 
 void DesktopApp::enableAutomation() {
 #ifdef NIRVA_TEST_BUILD

@@ -37,6 +37,7 @@ class DesktopApp {
   void createWindow();
   void showWindow();
   void enableAutomation();
+  void askToClose();
 
   LaunchOptions options_;
   CommandTable commands_;

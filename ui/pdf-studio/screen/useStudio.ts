@@ -1,6 +1,6 @@
 // The studio's state with the work behind it: reading chosen files, building and saving the
-// document, and giving image addresses back when they are no longer shown.
-import { useCallback, useEffect, useMemo, useReducer, useRef } from 'react';
+// document. The state itself is the session's, so it outlives the screen.
+import { useCallback, useEffect, useRef, useSyncExternalStore } from 'react';
 import { pickFiles, type PickedFile } from '../../platform/bridge';
 import { loadImage } from '../../tools-common/loadImage';
 import { saveOrDownload, shareFile } from '../../tools-common/fileOutput';
@@ -11,8 +11,10 @@ import { PICKER_FAILED_MESSAGE } from '../intake/intakeRules';
 import { loadPdfPages } from '../pdf/loadPdfPages';
 import { pdfWorker, releasePdfWorker } from '../pdf/pdfEngine';
 import { pagesToExport } from '../model/pageList';
-import { EMPTY_STUDIO, studioReducer, type StudioState } from '../model/studioState';
-import type { ExportResult, Overlay } from '../model/types';
+import { documentOf, type StudioAction, type StudioState } from '../model/studioState';
+import { studioSession } from './studioSession';
+import type { StudioDocument } from '../model/studioDocument';
+import type { ExportResult } from '../model/types';
 
 const WARM_UP_DELAY_MS = 300;
 
@@ -32,34 +34,23 @@ export const fromBrowserFile = (file: File): IntakeFile => ({
 
 export interface Studio {
   state: StudioState;
+  dispatch(action: StudioAction): void;
   addFiles(files: readonly IntakeFile[]): Promise<void>;
   pickOnDesktop(): Promise<void>;
-  toggle(key: string): void;
-  move(index: number, step: -1 | 1): void;
-  rotate(key: string): void;
-  remove(key: string): void;
-  addOverlay(overlay: Overlay): void;
-  clearOverlays(): void;
-  startOver(): void;
-  setPageNumbers(on: boolean): void;
   exportDocument(selectedOnly: boolean): Promise<void>;
   saveAgain(): Promise<void>;
   share(): Promise<void>;
 }
 
+const dispatch = studioSession.dispatch;
+
 export function useStudio(): Studio {
-  const [state, dispatch] = useReducer(studioReducer, EMPTY_STUDIO);
-  // Exports and start over act on the state as it is when they begin.
-  const current = useRef(state);
-  current.current = state;
-  // Image sources' object URLs, by source id, so they can be revoked with their sources.
-  const imageUrls = useRef(new Map<string, string>());
+  const state = useSyncExternalStore(studioSession.subscribe, studioSession.get);
   const closed = useRef(new AbortController());
 
   useEffect(() => {
     const controller = new AbortController();
     closed.current = controller;
-    const urls = imageUrls.current;
     // The PDF library and its worker start once the studio has shown, so that the first file
     // added does not wait for them.
     const warmUp = setTimeout(() => {
@@ -69,8 +60,6 @@ export function useStudio(): Studio {
       clearTimeout(warmUp);
       controller.abort();
       releasePdfWorker();
-      for (const url of urls.values()) URL.revokeObjectURL(url);
-      urls.clear();
     };
   }, []);
 
@@ -92,14 +81,15 @@ export function useStudio(): Studio {
       onProgress: (_name, done, total) => dispatch({ type: 'progress', done, total }),
     });
     if (signal.aborted) {
-      // The studio closed meanwhile: nothing will show these pages.
+      // The studio was left meanwhile: this intake is dropped, the document stays.
       for (const url of made) URL.revokeObjectURL(url);
+      dispatch({ type: 'busyEnded' });
       return;
     }
     for (const source of result.sources) {
       if (source.kind !== 'image') continue;
       const item = result.items.find((candidate) => candidate.source === source.id);
-      if (item) imageUrls.current.set(source.id, item.thumb);
+      if (item) studioSession.keepImageUrl(source.id, item.thumb);
     }
     dispatch({
       type: 'intakeFinished',
@@ -124,6 +114,7 @@ export function useStudio(): Studio {
   const saveResult = useCallback(async (result: ExportResult) => {
     try {
       const path = await saveOrDownload(result.content, result.name);
+      if (path !== null) dispatch({ type: 'written', document: documentWritten.get(result)! });
       if (path) dispatch({ type: 'saved', result, path });
     } catch (error) {
       console.error('saving the document failed', error);
@@ -133,7 +124,8 @@ export function useStudio(): Studio {
 
   const exportDocument = useCallback(
     async (selectedOnly: boolean) => {
-      const { items, sources, pageNumbers } = current.current;
+      const document = documentOf(studioSession.get());
+      const { items, sources, pageNumbers } = document;
       const pages = pagesToExport(items, selectedOnly);
       dispatch({ type: 'exportStarted' });
       try {
@@ -150,6 +142,7 @@ export function useStudio(): Studio {
           dispatch({ type: 'exportFailed' });
           return;
         }
+        documentWritten.set(result, document);
         dispatch({ type: 'exportBuilt', result });
         await saveResult(result);
       } finally {
@@ -160,46 +153,17 @@ export function useStudio(): Studio {
   );
 
   const saveAgain = useCallback(async () => {
-    const result = current.current.result;
+    const result = studioSession.get().result;
     if (result) await saveResult(result);
   }, [saveResult]);
 
   const share = useCallback(async () => {
-    const result = current.current.result;
+    const result = studioSession.get().result;
     if (result) await shareFile(result.content, result.name);
   }, []);
 
-  const startOver = useCallback(() => {
-    for (const id of current.current.sources.keys()) {
-      const url = imageUrls.current.get(id);
-      if (url === undefined) continue;
-      URL.revokeObjectURL(url);
-      imageUrls.current.delete(id);
-    }
-    dispatch({ type: 'startOver' });
-  }, []);
-
-  const operations = useMemo(
-    () => ({
-      toggle: (key: string) => dispatch({ type: 'toggle', key }),
-      move: (index: number, step: -1 | 1) => dispatch({ type: 'move', index, step }),
-      rotate: (key: string) => dispatch({ type: 'rotate', key }),
-      remove: (key: string) => dispatch({ type: 'delete', key }),
-      addOverlay: (overlay: Overlay) => dispatch({ type: 'addOverlay', overlay }),
-      clearOverlays: () => dispatch({ type: 'clearOverlays' }),
-      setPageNumbers: (on: boolean) => dispatch({ type: 'pageNumbers', on }),
-    }),
-    [],
-  );
-
-  return {
-    state,
-    addFiles,
-    pickOnDesktop,
-    exportDocument,
-    saveAgain,
-    share,
-    startOver,
-    ...operations,
-  };
+  return { state, dispatch, addFiles, pickOnDesktop, exportDocument, saveAgain, share };
 }
+
+// The document each result was built from, so that writing it marks that document saved.
+const documentWritten = new WeakMap<ExportResult, StudioDocument>();
