@@ -153,7 +153,7 @@ describe('the PDF studio in the desktop window', () => {
     await click('صفحة 4'); // photo
     await click('صفحة 2'); // Bravo3
     await desktop.execute(`document.querySelector('.studio-checkbox').click()`);
-    expect(await countLine()).toBe('4 صفحة من 7 ملف · 2 محددة');
+    expect(await countLine()).toBe('4 صفحة من 7 ملف · صفحتان محددتان');
 
     const all = at('all.pdf');
     await savedTo(all, 'احفظ الملف المدموج (4 صفحة)');

@@ -19,17 +19,20 @@ function fakes() {
   const released: string[] = [];
   let urls = 0;
   const deps: IntakeDeps = {
-    loadPdfPages: async (content, onProgress) => {
+    listPdfPages: async (_id, content) => {
       const text = new TextDecoder().decode(content);
       if (!text.startsWith('pages:')) throw new Error('Invalid PDF structure');
       const count = Number(text.slice(6));
-      onProgress?.(count, count);
-      return Array.from({ length: count }, (_, i) => `thumb-${i}`);
+      // Every third page lies on its side.
+      return Array.from({ length: count }, (_, i) =>
+        i % 3 === 2 ? { width: 842, height: 595 } : { width: 595, height: 842 },
+      );
     },
     imageUrl: () => `blob:${++urls}`,
     releaseImageUrl: (url) => released.push(url),
     loadImage: async (url) => {
       if (url === 'blob:2') throw new Error('image');
+      return { naturalWidth: 60, naturalHeight: 80 };
     },
     setStatus: (text) => statuses.push(text),
   };
@@ -57,11 +60,12 @@ describe('readFiles', () => {
       ['two.pdf', 'pdf', 'application/pdf'],
     ]);
     const [twelve, photo, two] = result.sources;
-    expect(result.items.map((i) => [i.source, i.index, i.thumb])).toEqual([
-      ...Array.from({ length: 12 }, (_, i) => [twelve!.id, i, `thumb-${i}`]),
-      [photo!.id, 0, 'blob:1'],
-      [two!.id, 0, 'thumb-0'],
-      [two!.id, 1, 'thumb-1'],
+    // PDF pages are listed with their sizes and no thumbnail yet; an image is its own.
+    expect(result.items.map((i) => [i.source, i.index, i.thumb, i.width])).toEqual([
+      ...Array.from({ length: 12 }, (_, i) => [twelve!.id, i, '', i % 3 === 2 ? 842 : 595]),
+      [photo!.id, 0, 'blob:1', 60],
+      [two!.id, 0, '', 595],
+      [two!.id, 1, '', 595],
     ]);
     for (const i of result.items) {
       expect([i.rotation, i.overlays, i.selected]).toEqual([0, [], false]);

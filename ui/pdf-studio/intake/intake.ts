@@ -1,9 +1,14 @@
-// Reads chosen files into sources and page items. The screen applies the result in one
-// step, so the list changes once per intake, not once per file.
+// Reads chosen files into sources and page items. A PDF's pages are listed as soon as the
+// document is open (their thumbnails are drawn later, as they come into view). The screen
+// applies the result in one step, so the list changes once per intake, not once per file.
 import { newItemId } from '../model/ids';
 import { intakeKind, notPdfOrImageMessage, readingStatus, unreadableMessage } from './intakeRules';
-import type { PagesProgress } from '../pdf/loadPdfPages';
 import type { PdfPageItem, PdfSource } from '../model/types';
+
+export interface PageSize {
+  width: number;
+  height: number;
+}
 
 export interface IntakeFile {
   name: string;
@@ -12,13 +17,13 @@ export interface IntakeFile {
 }
 
 export interface IntakeDeps {
-  loadPdfPages(bytes: Uint8Array, onProgress?: PagesProgress): Promise<string[]>;
+  /** Opens the document for the source `id` and gives each page's size as a reader sees it. */
+  listPdfPages(id: string, bytes: Uint8Array): Promise<PageSize[]>;
   /** An address for the image's bytes; released with `releaseImageUrl`. */
   imageUrl(bytes: Uint8Array, type: string): string;
   releaseImageUrl(url: string): void;
-  loadImage(url: string): Promise<unknown>;
+  loadImage(url: string): Promise<{ naturalWidth: number; naturalHeight: number }>;
   setStatus(text: string): void;
-  onProgress?(name: string, done: number, total: number): void;
 }
 
 export interface IntakeResult {
@@ -28,8 +33,18 @@ export interface IntakeResult {
   error: string;
 }
 
-function newItem(source: string, index: number, thumb: string): PdfPageItem {
-  return { key: newItemId(), source, index, rotation: 0, thumb, overlays: [], selected: false };
+function newItem(source: string, index: number, thumb: string, size: PageSize): PdfPageItem {
+  return {
+    key: newItemId(),
+    source,
+    index,
+    rotation: 0,
+    thumb,
+    width: size.width,
+    height: size.height,
+    overlays: [],
+    selected: false,
+  };
 }
 
 export async function readFiles(
@@ -49,16 +64,15 @@ export async function readFiles(
       const bytes = await file.read();
       const id = newItemId();
       if (kind === 'pdf') {
-        const thumbs = await deps.loadPdfPages(bytes, (done, total) =>
-          deps.onProgress?.(file.name, done, total),
-        );
+        const sizes = await deps.listPdfPages(id, bytes);
         result.sources.push({ id, name: file.name, kind: 'pdf', bytes, mime: 'application/pdf' });
-        thumbs.forEach((thumb, index) => result.items.push(newItem(id, index, thumb)));
+        sizes.forEach((size, index) => result.items.push(newItem(id, index, '', size)));
       } else {
         imageUrl = deps.imageUrl(bytes, file.type);
-        await deps.loadImage(imageUrl);
+        const image = await deps.loadImage(imageUrl);
         result.sources.push({ id, name: file.name, kind: 'image', bytes, mime: file.type });
-        result.items.push(newItem(id, 0, imageUrl));
+        const size = { width: image.naturalWidth, height: image.naturalHeight };
+        result.items.push(newItem(id, 0, imageUrl, size));
       }
     } catch (error) {
       if (imageUrl !== undefined) deps.releaseImageUrl(imageUrl);

@@ -11,6 +11,8 @@ function list(spec: string): PdfPageItem[] {
     index: 0,
     rotation: 0,
     thumb: '',
+    width: 1,
+    height: 1,
     overlays: [],
     selected: letter !== letter.toLowerCase(),
   }));

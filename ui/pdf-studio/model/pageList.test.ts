@@ -13,7 +13,17 @@ import {
 import type { Overlay, PdfPageItem } from './types';
 
 function item(key: string, selected = false): PdfPageItem {
-  return { key, source: 's', index: 0, rotation: 0, thumb: '', overlays: [], selected };
+  return {
+    key,
+    source: 's',
+    index: 0,
+    rotation: 0,
+    thumb: '',
+    width: 1,
+    height: 1,
+    overlays: [],
+    selected,
+  };
 }
 const keys = (items: PdfPageItem[]) => items.map((i) => i.key).join('');
 const list = () => ['a', 'b', 'c', 'd'].map((k) => item(k));

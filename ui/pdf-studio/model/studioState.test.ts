@@ -17,6 +17,8 @@ const item = (key: string, source = 's1'): PdfPageItem => ({
   index: 0,
   rotation: 0,
   thumb: `thumb-${key}`,
+  width: 1,
+  height: 1,
   overlays: [],
   selected: false,
 });
@@ -56,10 +58,9 @@ describe('studio state', () => {
       withPages,
       { type: 'intakeStarted' },
       { type: 'status', text: 'جارٍ قراءة d.pdf…' },
-      { type: 'progress', done: 1, total: 4 },
     );
     expect(documentOf(next).items).toBe(documentOf(withPages).items);
-    expect([next.status, next.progress]).toEqual(['جارٍ قراءة d.pdf…', { done: 1, total: 4 }]);
+    expect(next.status).toBe('جارٍ قراءة d.pdf…');
     const done = run(next, {
       type: 'intakeFinished',
       sources: [source('s3')],
@@ -68,11 +69,7 @@ describe('studio state', () => {
     });
     expect(documentOf(done).items.map((i) => i.key)).toEqual(['a', 'b', 'c', 'd']);
     expect([...documentOf(done).sources.keys()]).toEqual(['s1', 's2', 's3']);
-    expect([done.status, done.progress, done.error]).toEqual([
-      '',
-      null,
-      'الملف x.gif ليس PDF ولا صورة JPG/PNG.',
-    ]);
+    expect([done.status, done.error]).toEqual(['', 'الملف x.gif ليس PDF ولا صورة JPG/PNG.']);
     // A new intake clears the message, the result and its path.
     expect(
       run(exported, { type: 'failed', message: 'x' }, { type: 'intakeStarted' }),

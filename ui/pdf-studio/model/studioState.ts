@@ -1,5 +1,5 @@
 // The studio screen's state and every change to it, as one pure reducer: the document with its
-// undo history, and the view around it (status, error, progress, the export result). The hook
+// undo history, and the view around it (status, error, the export result). The hook
 // runs the asynchronous work (reading, building, saving) and reports each step here.
 import {
   EXPORT_FAILED_MESSAGE,
@@ -32,11 +32,6 @@ import { pagesText, selectedPagesText } from './countText';
 import { EMPTY_DOCUMENT, sameOutput, type StudioDocument } from './studioDocument';
 import type { ExportResult, Overlay, PdfPageItem, PdfSource } from './types';
 
-export interface IntakeProgress {
-  done: number;
-  total: number;
-}
-
 /** Pages taken with cut or copy, with the files they come from (start over may drop those). */
 export interface Clipboard {
   pages: readonly PdfPageItem[];
@@ -55,8 +50,6 @@ export interface StudioState {
   /** Non-empty exactly while files are read or a document is built. */
   status: string;
   error: string;
-  /** Pages read of the PDF being read now, or null between files. */
-  progress: IntakeProgress | null;
   result: ExportResult | null;
   savedPath: string;
 }
@@ -68,7 +61,6 @@ export const EMPTY_STUDIO: StudioState = {
   undoOffer: null,
   status: '',
   error: '',
-  progress: null,
   result: null,
   savedPath: '',
 };
@@ -87,7 +79,6 @@ export type Place = number;
 export type StudioAction =
   | { type: 'intakeStarted' }
   | { type: 'status'; text: string }
-  | { type: 'progress'; done: number; total: number }
   | {
       type: 'intakeFinished';
       sources: readonly PdfSource[];
@@ -104,6 +95,7 @@ export type StudioAction =
   | { type: 'rotate'; key: string }
   | { type: 'delete'; key: string }
   | { type: 'rotateSelection'; by: 90 | -90 }
+  | { type: 'rotateKeys'; keys: readonly string[]; by: 90 | -90 }
   | { type: 'deleteSelection' }
   | { type: 'moveSelection'; to: Place }
   | { type: 'moveKeys'; keys: readonly string[]; to: Place }
@@ -126,8 +118,7 @@ export type StudioAction =
   | { type: 'written'; document: StudioDocument }
   | { type: 'saved'; result: ExportResult; path: string }
   | { type: 'saveFailed' }
-  | { type: 'busyEnded' }
-  | { type: 'reopened' };
+  | { type: 'busyEnded' };
 
 interface EditOptions {
   /** Order alone does not change what was saved, so a move keeps the result. */
@@ -204,7 +195,6 @@ function documentReducer(state: StudioState, action: StudioAction): StudioState 
         result: state.result,
         error: action.error === '' ? state.error : action.error,
         status: '',
-        progress: null,
       };
     }
     case 'toggle':
@@ -229,8 +219,9 @@ function documentReducer(state: StudioState, action: StudioAction): StudioState 
       return editItems(state, deletePage(items, action.key), {
         offer: { kind: 'deleted', count: 1 },
       });
-    case 'rotateSelection': {
-      const keys = selectionOf(state);
+    case 'rotateSelection':
+    case 'rotateKeys': {
+      const keys = action.type === 'rotateKeys' ? new Set(action.keys) : selectionOf(state);
       return keys.size === 0 ? state : editItems(state, rotateKeys(items, keys, action.by));
     }
     case 'deleteSelection': {
@@ -327,9 +318,7 @@ export function studioReducer(state: StudioState, action: StudioAction): StudioS
     case 'intakeStarted':
       return { ...state, error: '', result: null, savedPath: '' };
     case 'status':
-      return { ...state, status: action.text, progress: null };
-    case 'progress':
-      return { ...state, progress: { done: action.done, total: action.total } };
+      return { ...state, status: action.text };
     case 'failed':
       return { ...state, error: action.message };
     case 'dismissUndoOffer':
@@ -348,10 +337,7 @@ export function studioReducer(state: StudioState, action: StudioAction): StudioS
     case 'saveFailed':
       return { ...state, error: SAVE_FAILED_MESSAGE };
     case 'busyEnded':
-      return { ...state, status: '', progress: null };
-    case 'reopened':
-      // Work that ran when the studio was left did not finish.
-      return { ...state, status: '', progress: null, undoOffer: null };
+      return { ...state, status: '' };
     default:
       return state;
   }

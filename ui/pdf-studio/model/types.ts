@@ -25,7 +25,11 @@ export interface PdfPageItem {
   source: string;
   index: number;
   rotation: number;
+  /** An image's own object URL; empty for a PDF page, whose thumbnail is drawn when needed. */
   thumb: string;
+  /** The page as a reader sees it (after its own rotation): points for a PDF, pixels for an image. */
+  width: number;
+  height: number;
   overlays: Overlay[];
   selected: boolean;
 }

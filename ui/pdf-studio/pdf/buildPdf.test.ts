@@ -26,6 +26,8 @@ function page(source: string, index = 0, extra: Partial<PdfPageItem> = {}): PdfP
     index,
     rotation: 0,
     thumb: '',
+    width: 0,
+    height: 0,
     overlays: [],
     selected: false,
     ...extra,

@@ -1,22 +1,44 @@
 // Choosing files: the add button (desktop picker or the page's file input), what is being
-// read and how far, the last failure, and how many pages and files are listed.
+// read, how many thumbnails are drawn, the last failure, and how many pages and files are listed.
 import { FilePlus2 } from 'lucide-react';
-import { useRef, type ChangeEvent, type Ref } from 'react';
+import { useRef, useSyncExternalStore, type ChangeEvent, type ReactNode, type Ref } from 'react';
 import { ToolCard } from '../../tools-common/ToolCard';
 import { styleRoles } from '../../tools-common/styleRoles';
-import type { IntakeProgress } from '../model/studioState';
+import type { DrawProgress } from '../pdf/thumbnailDrawer';
+
+export interface ProgressSource {
+  subscribe(listener: () => void): () => void;
+  getProgress(): DrawProgress;
+}
+
+/** Thumbnails drawn of those listed; shown while some are still to come, blocking nothing. */
+function DrawnBar({ source }: { source: ProgressSource }) {
+  const { drawn, total } = useSyncExternalStore(source.subscribe, source.getProgress);
+  if (total === 0 || drawn >= total) return null;
+  return (
+    <progress
+      className="studio-progress"
+      aria-label="رسم الصور المصغّرة للصفحات"
+      aria-valuetext={`${drawn} من ${total}`}
+      max={total}
+      value={drawn}
+    />
+  );
+}
 
 interface IntakeCardProps {
   desktop: boolean;
   hasPages: boolean;
   status: string;
   error: string;
-  progress: IntakeProgress | null;
+  progress: ProgressSource;
   countLine: string;
   onPickDesktop(): void;
   /** Files chosen in the page's file input; the input is emptied once they have been read. */
   onChosen(files: File[]): Promise<void>;
   addButtonRef?: Ref<HTMLButtonElement>;
+  /** Shown beside the status line (the offer to undo a removal). */
+  children?: ReactNode;
 }
 
 export function IntakeCard({
@@ -29,6 +51,7 @@ export function IntakeCard({
   onPickDesktop,
   onChosen,
   addButtonRef,
+  children,
 }: IntakeCardProps) {
   const input = useRef<HTMLInputElement>(null);
   const label = 'اختر ملفات PDF أو صور';
@@ -69,15 +92,8 @@ export function IntakeCard({
         <p className="studio-status" role="status">
           {status}
         </p>
-        {progress && progress.total > 0 ? (
-          <progress
-            className="studio-progress"
-            aria-label="تقدّم قراءة الصفحات"
-            aria-valuetext={`${progress.done} من ${progress.total}`}
-            max={progress.total}
-            value={progress.done}
-          />
-        ) : null}
+        <DrawnBar source={progress} />
+        {children}
       </div>
       {error ? (
         <p className="studio-error" role="alert">

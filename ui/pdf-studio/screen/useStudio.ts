@@ -1,6 +1,7 @@
-// The studio's state with the work behind it: reading chosen files, building and saving the
-// document. The state itself is the session's, so it outlives the screen.
-import { useCallback, useEffect, useRef, useSyncExternalStore } from 'react';
+// The studio's state with the work behind it: reading chosen files, drawing the listed pages'
+// thumbnails, building and saving the document. The state itself is the session's, so it
+// outlives the screen; the thumbnails' machinery belongs to one visit.
+import { useCallback, useEffect, useRef, useState, useSyncExternalStore } from 'react';
 import { pickFiles, type PickedFile } from '../../platform/bridge';
 import { loadImage } from '../../tools-common/loadImage';
 import { saveOrDownload, shareFile } from '../../tools-common/fileOutput';
@@ -8,12 +9,14 @@ import { todayIso } from '../../tools-common/todayIso';
 import { exportFileName } from '../model/fileNames';
 import { readFiles, type IntakeFile } from '../intake/intake';
 import { PICKER_FAILED_MESSAGE } from '../intake/intakeRules';
-import { loadPdfPages } from '../pdf/loadPdfPages';
 import { pdfWorker, releasePdfWorker } from '../pdf/pdfEngine';
+import { PdfDocuments } from '../pdf/pdfDocuments';
+import { ThumbnailDrawer } from '../pdf/thumbnailDrawer';
+import { ThumbnailCache } from '../model/thumbnailCache';
 import { pagesToExport } from '../model/pageList';
 import { documentOf, type StudioAction, type StudioState } from '../model/studioState';
-import { studioSession } from './studioSession';
 import type { StudioDocument } from '../model/studioDocument';
+import { studioSession } from './studioSession';
 import type { ExportResult } from '../model/types';
 
 const WARM_UP_DELAY_MS = 300;
@@ -32,8 +35,54 @@ export const fromBrowserFile = (file: File): IntakeFile => ({
   read: async () => new Uint8Array(await file.arrayBuffer()),
 });
 
+/** The thumbnails' machinery of one studio visit. */
+export interface StudioThumbnails {
+  documents: PdfDocuments;
+  cache: ThumbnailCache;
+  drawer: ThumbnailDrawer;
+}
+
+function makeThumbnails(): StudioThumbnails {
+  const documents = new PdfDocuments();
+  const cache = new ThumbnailCache((url) => URL.revokeObjectURL(url));
+  return { documents, cache, drawer: new ThumbnailDrawer(documents, cache) };
+}
+
+/** What tests and the benchmark read of the thumbnails' memory. */
+function exposeForTests({ documents, cache }: StudioThumbnails): () => void {
+  const probe = {
+    get thumbnailBytes() {
+      return cache.bytes;
+    },
+    get thumbnailPeakBytes() {
+      return cache.peakBytes;
+    },
+    get thumbnailCount() {
+      return cache.size;
+    },
+    get thumbnailBudget() {
+      return cache.budget;
+    },
+    set thumbnailBudget(bytes: number) {
+      cache.budget = bytes;
+    },
+    get documentBytes() {
+      return documents.servedBytes;
+    },
+    get documentsOpened() {
+      return documents.opened;
+    },
+  };
+  Object.assign(window, { __nirvaStudio: probe });
+  return () => {
+    if ((window as { __nirvaStudio?: unknown }).__nirvaStudio === probe)
+      delete (window as { __nirvaStudio?: unknown }).__nirvaStudio;
+  };
+}
+
 export interface Studio {
   state: StudioState;
+  thumbnails: StudioThumbnails;
   dispatch(action: StudioAction): void;
   addFiles(files: readonly IntakeFile[]): Promise<void>;
   pickOnDesktop(): Promise<void>;
@@ -47,10 +96,18 @@ const dispatch = studioSession.dispatch;
 export function useStudio(): Studio {
   const state = useSyncExternalStore(studioSession.subscribe, studioSession.get);
   const closed = useRef(new AbortController());
+  const [thumbnails, setThumbnails] = useState(makeThumbnails);
+  const live = useRef(thumbnails);
+  live.current = thumbnails;
 
   useEffect(() => {
     const controller = new AbortController();
     closed.current = controller;
+    // Made again when the screen mounts again (React's checks mount twice in development).
+    let own = live.current;
+    if (own.drawer.closed) setThumbnails((own = makeThumbnails()));
+    const hidden = exposeForTests(own);
+    const forget = studioSession.onReleased((id) => own.documents.forget(id));
     // The PDF library and its worker start once the studio has shown, so that the first file
     // added does not wait for them.
     const warmUp = setTimeout(() => {
@@ -59,6 +116,11 @@ export function useStudio(): Studio {
     return () => {
       clearTimeout(warmUp);
       controller.abort();
+      hidden();
+      forget();
+      own.drawer.close();
+      own.documents.close();
+      own.cache.clear();
       releasePdfWorker();
     };
   }, []);
@@ -68,8 +130,9 @@ export function useStudio(): Studio {
     const signal = closed.current.signal;
     dispatch({ type: 'intakeStarted' });
     const made: string[] = [];
+    const { documents } = live.current;
     const result = await readFiles(files, {
-      loadPdfPages: (bytes, onProgress) => loadPdfPages(bytes, onProgress, signal),
+      listPdfPages: (id, bytes) => documents.list(id, bytes),
       imageUrl: (bytes, type) => {
         const url = URL.createObjectURL(new Blob([bytes as BlobPart], { type }));
         made.push(url);
@@ -78,7 +141,6 @@ export function useStudio(): Studio {
       releaseImageUrl: (url) => URL.revokeObjectURL(url),
       loadImage,
       setStatus: (text) => dispatch({ type: 'status', text }),
-      onProgress: (_name, done, total) => dispatch({ type: 'progress', done, total }),
     });
     if (signal.aborted) {
       // The studio was left meanwhile: this intake is dropped, the document stays.
@@ -114,7 +176,8 @@ export function useStudio(): Studio {
   const saveResult = useCallback(async (result: ExportResult) => {
     try {
       const path = await saveOrDownload(result.content, result.name);
-      if (path !== null) dispatch({ type: 'written', document: documentWritten.get(result)! });
+      const written = documentWritten.get(result);
+      if (path !== null && written) dispatch({ type: 'written', document: written });
       if (path) dispatch({ type: 'saved', result, path });
     } catch (error) {
       console.error('saving the document failed', error);
@@ -162,7 +225,15 @@ export function useStudio(): Studio {
     if (result) await shareFile(result.content, result.name);
   }, []);
 
-  return { state, dispatch, addFiles, pickOnDesktop, exportDocument, saveAgain, share };
+  // The drawer follows the list: new pages, moves and deletions change what is drawn next, and
+  // the documents open only for files that the pages shown come from.
+  const { items, sources } = documentOf(state);
+  useEffect(() => {
+    thumbnails.documents.remember(sources.values());
+    thumbnails.drawer.setPages(items, (item) => sources.get(item.source)?.kind === 'pdf');
+  }, [thumbnails, items, sources]);
+
+  return { state, thumbnails, dispatch, addFiles, pickOnDesktop, exportDocument, saveAgain, share };
 }
 
 // The document each result was built from, so that writing it marks that document saved.

@@ -1,0 +1,50 @@
+// One page drawn as a 220-pixel-wide JPEG, the way a reader would show it (its own rotation
+// applied).
+import type { PDFDocumentProxy } from 'pdfjs-dist';
+
+export const THUMB_WIDTH = 220;
+const THUMB_QUALITY = 0.7;
+const ROUNDING_NOISE = 1e-6;
+
+export interface DrawnPage {
+  blob: Blob;
+  width: number;
+  height: number;
+}
+
+function jpeg(canvas: HTMLCanvasElement): Promise<Blob> {
+  return new Promise((resolve, reject) =>
+    canvas.toBlob(
+      (blob) => (blob ? resolve(blob) : reject(new Error('thumbnail encoding failed'))),
+      'image/jpeg',
+      THUMB_QUALITY,
+    ),
+  );
+}
+
+/** Also draws the large view of a page, at a wider `width`. */
+export async function drawThumbnail(
+  document: PDFDocumentProxy,
+  index: number,
+  width: number = THUMB_WIDTH,
+): Promise<DrawnPage> {
+  const page = await document.getPage(index + 1);
+  try {
+    const natural = page.getViewport({ scale: 1 });
+    const viewport = page.getViewport({ scale: width / natural.width });
+    const canvas = window.document.createElement('canvas');
+    // Rounded up, but not past the width for a width plus rounding noise.
+    canvas.width = Math.ceil(viewport.width - ROUNDING_NOISE);
+    canvas.height = Math.ceil(viewport.height - ROUNDING_NOISE);
+    try {
+      await page.render({ canvas, viewport }).promise;
+      const blob = await jpeg(canvas);
+      return { blob, width: canvas.width, height: canvas.height };
+    } finally {
+      canvas.width = 0;
+      canvas.height = 0;
+    }
+  } finally {
+    page.cleanup();
+  }
+}

@@ -1,0 +1,194 @@
+// The PDF.js documents that thumbnails are drawn from, one per source, within a byte budget.
+// The worker is handed a file's bytes range by range from the source, so it never holds a
+// second whole copy of a large scan; what it has been handed counts against the budget. When
+// the budget is passed, the documents least recently drawn from are closed, and a closed
+// document opens again (from the source's bytes) when one of its pages is next drawn.
+import type { PDFDocumentLoadingTask, PDFDocumentProxy } from 'pdfjs-dist';
+import type { PageSize } from '../intake/intake';
+import { pdfEngine, pdfWorker } from './pdfEngine';
+
+/**
+ * 64 MiB of file data in the worker: every text document whole, and a few hundred scanned
+ * pages of a long scan, which is what the view and its neighbours draw from.
+ */
+export const DOCUMENT_BUDGET_BYTES = 64 * 2 ** 20;
+/** Bytes per request from the worker: a scanned page at 100 dpi is one or two of them. */
+const CHUNK_BYTES = 2 ** 17;
+
+/** Absolute URLs: the worker resolves them against its own script, not the page. */
+function packedFolder(name: string): string {
+  return new URL(`/pdfjs/${name}/`, document.baseURI).href;
+}
+
+interface OpenDocument {
+  task: PDFDocumentLoadingTask;
+  document: Promise<PDFDocumentProxy>;
+  /** Bytes handed to the worker so far. */
+  served: number;
+  users: number;
+  lastUse: number;
+  /** Replaced by a fresh one; closes once its last user is done. */
+  retired: boolean;
+}
+
+async function openTask(bytes: Uint8Array, served: (n: number) => void) {
+  const pdfjs = await pdfEngine();
+  const worker = await pdfWorker();
+  const common = {
+    worker,
+    verbosity: 0,
+    cMapUrl: packedFolder('cmaps'),
+    cMapPacked: true,
+    standardFontDataUrl: packedFolder('standard_fonts'),
+    // Decoders for JPEG 2000 and JBIG2 scans, and the colour profile for CMYK images.
+    wasmUrl: packedFolder('wasm'),
+    iccUrl: packedFolder('iccs'),
+    isEvalSupported: false,
+    // Only what a drawn page needs is fetched, never the rest of the file in the background.
+    disableAutoFetch: true,
+    disableStream: true,
+    rangeChunkSize: CHUNK_BYTES,
+  };
+  if (bytes.length <= 2 * CHUNK_BYTES) {
+    served(bytes.length);
+    // A copy: the worker takes the buffer it is given, and the source keeps its own bytes.
+    return pdfjs.getDocument({ ...common, data: bytes.slice() });
+  }
+  class SourceRanges extends pdfjs.PDFDataRangeTransport {
+    override requestDataRange(begin: number, end: number): void {
+      served(end - begin);
+      queueMicrotask(() => this.onDataRange(begin, bytes.slice(begin, end)));
+    }
+  }
+  served(CHUNK_BYTES);
+  const range = new SourceRanges(bytes.length, bytes.slice(0, CHUNK_BYTES));
+  return pdfjs.getDocument({ ...common, range });
+}
+
+export class PdfDocuments {
+  readonly #open = new Map<string, OpenDocument>();
+  readonly #retired = new Set<OpenDocument>();
+  readonly #bytes = new Map<string, Uint8Array>();
+  #clock = 0;
+  #closed = false;
+  budget: number;
+  /** How many times a document was opened (tests and the benchmark read it). */
+  opened = 0;
+
+  constructor(budget = DOCUMENT_BUDGET_BYTES) {
+    this.budget = budget;
+  }
+
+  /** Bytes held by the worker for all open documents. */
+  get servedBytes(): number {
+    let total = 0;
+    for (const entry of this.#open.values()) total += entry.served;
+    for (const entry of this.#retired) total += entry.served;
+    return total;
+  }
+
+  /** Takes the source's bytes, opens it and reads every page's size as a reader sees it. */
+  async list(id: string, bytes: Uint8Array): Promise<PageSize[]> {
+    this.#bytes.set(id, bytes);
+    try {
+      return await this.use(id, async (document) => {
+        const numbers = Array.from({ length: document.numPages }, (_, i) => i + 1);
+        const pages = await Promise.all(numbers.map((n) => document.getPage(n)));
+        return pages.map((page) => {
+          const { width, height } = page.getViewport({ scale: 1 });
+          return { width, height };
+        });
+      });
+    } catch (error) {
+      this.forget(id);
+      throw error;
+    }
+  }
+
+  /** Takes the bytes of PDF sources that it does not know yet (the studio shown again). */
+  remember(sources: Iterable<{ id: string; kind: string; bytes: Uint8Array }>): void {
+    for (const source of sources) {
+      if (source.kind === 'pdf' && !this.#bytes.has(source.id))
+        this.#bytes.set(source.id, source.bytes);
+    }
+  }
+
+  /** Runs `work` on the source's open document, opening it when needed. */
+  async use<T>(id: string, work: (document: PDFDocumentProxy) => Promise<T>): Promise<T> {
+    const entry = this.#entry(id);
+    entry.users += 1;
+    entry.lastUse = ++this.#clock;
+    try {
+      return await work(await entry.document);
+    } finally {
+      entry.users -= 1;
+      this.#trim();
+    }
+  }
+
+  /** The source is gone: its document closes and its bytes are no longer read. */
+  forget(id: string): void {
+    this.#bytes.delete(id);
+    const entry = this.#open.get(id);
+    if (entry) this.#retire(id, entry);
+  }
+
+  close(): void {
+    this.#closed = true;
+    for (const id of [...this.#open.keys()]) this.forget(id);
+  }
+
+  #entry(id: string): OpenDocument {
+    const existing = this.#open.get(id);
+    // A document that alone outgrew the budget starts afresh with nothing loaded.
+    if (existing && existing.served <= this.budget) return existing;
+    if (existing) this.#retire(id, existing);
+    const bytes = this.#bytes.get(id);
+    if (!bytes || this.#closed) throw new Error('document closed');
+    const entry: OpenDocument = {
+      task: undefined as unknown as PDFDocumentLoadingTask,
+      document: Promise.resolve(undefined as unknown as PDFDocumentProxy),
+      served: 0,
+      users: 0,
+      lastUse: 0,
+      retired: false,
+    };
+    const task = openTask(bytes, (n) => {
+      entry.served += n;
+    });
+    entry.document = task.then((t) => {
+      entry.task = t;
+      if (entry.retired && entry.users === 0) void t.destroy();
+      return t.promise;
+    });
+    // A failure reaches the user of `use`; the entry must not be reused.
+    entry.document.catch(() => {
+      if (this.#open.get(id) === entry) this.#open.delete(id);
+    });
+    this.#open.set(id, entry);
+    this.opened += 1;
+    return entry;
+  }
+
+  #retire(id: string, entry: OpenDocument): void {
+    if (this.#open.get(id) === entry) this.#open.delete(id);
+    entry.retired = true;
+    this.#retired.add(entry);
+    this.#trim();
+  }
+
+  #trim(): void {
+    for (const entry of this.#retired) {
+      if (entry.users > 0) continue;
+      this.#retired.delete(entry);
+      void entry.task?.destroy();
+    }
+    if (this.servedBytes <= this.budget) return;
+    const idle = [...this.#open].filter(([, e]) => e.users === 0);
+    idle.sort(([, a], [, b]) => a.lastUse - b.lastUse);
+    for (const [id, entry] of idle) {
+      if (this.servedBytes <= this.budget) break;
+      this.#retire(id, entry);
+    }
+  }
+}

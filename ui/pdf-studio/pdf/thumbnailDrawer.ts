@@ -1,0 +1,177 @@
+// Draws the listed PDF pages' thumbnails into the cache, in priority order: the pages in
+// view, then outward from them, then, in idle time and while the cache has room, the rest.
+// Two pages are in hand at once, so that the worker parses the next page while this thread
+// draws the current one.
+import { drawOrder, isNear, type ViewRange } from '../model/drawOrder';
+import type { ThumbnailCache } from '../model/thumbnailCache';
+import type { PdfPageItem } from '../model/types';
+import { drawThumbnail } from './drawThumbnail';
+import type { PdfDocuments } from './pdfDocuments';
+
+const IN_HAND = 2;
+/** An estimate for the idle fill's room check: a text page's thumbnail is about this size. */
+const TYPICAL_THUMB_BYTES = 24 * 1024;
+
+export interface DrawProgress {
+  drawn: number;
+  total: number;
+}
+
+/** The cache key of a page's thumbnail: the same page of the same file looks the same. */
+export const thumbKey = (item: Pick<PdfPageItem, 'source' | 'index'>) =>
+  `${item.source}:${item.index}`;
+
+type Page = Pick<PdfPageItem, 'source' | 'index'>;
+
+export class ThumbnailDrawer {
+  readonly #documents: PdfDocuments;
+  readonly #cache: ThumbnailCache;
+  readonly #listeners = new Set<() => void>();
+  #pages: readonly (Page | null)[] = [];
+  #view: ViewRange = { first: 0, last: 0 };
+  #reach = 0;
+  #order: Iterator<number> = drawOrder(0, this.#view);
+  readonly #inHand = new Set<string>();
+  readonly #failed = new Set<string>();
+  readonly #drawnOnce = new Set<string>();
+  #progress: DrawProgress = { drawn: 0, total: 0 };
+  #idleWait = false;
+  #closed = false;
+
+  constructor(documents: PdfDocuments, cache: ThumbnailCache) {
+    this.#documents = documents;
+    this.#cache = cache;
+    cache.kept = (key) => this.#keptKeys.has(key);
+  }
+
+  #keptKeys = new Set<string>();
+
+  /** The list in order; images have no thumbnail to draw. */
+  setPages(items: readonly PdfPageItem[], isPdf: (item: PdfPageItem) => boolean): void {
+    this.#pages = items.map((item) => (isPdf(item) ? item : null));
+    this.#restart();
+  }
+
+  /** The positions on screen, and how far around them counts as near. */
+  setView(view: ViewRange, reach: number): void {
+    this.#view = view;
+    this.#reach = reach;
+    this.#restart();
+  }
+
+  get progress(): DrawProgress {
+    return this.#progress;
+  }
+
+  subscribe = (listener: () => void): (() => void) => {
+    this.#listeners.add(listener);
+    return () => this.#listeners.delete(listener);
+  };
+
+  getProgress = (): DrawProgress => this.#progress;
+
+  get closed(): boolean {
+    return this.#closed;
+  }
+
+  close(): void {
+    this.#closed = true;
+    this.#listeners.clear();
+  }
+
+  #restart(): void {
+    this.#order = drawOrder(this.#pages.length, this.#view);
+    const kept = new Set<string>();
+    const from = Math.max(0, this.#view.first - this.#reach);
+    const to = Math.min(this.#pages.length - 1, this.#view.last + this.#reach);
+    for (let position = from; position <= to; position++) {
+      const page = this.#pages[position];
+      if (page) kept.add(thumbKey(page));
+    }
+    this.#keptKeys = kept;
+    this.#updateProgress();
+    this.#pump();
+  }
+
+  #updateProgress(): void {
+    let drawn = 0;
+    let total = 0;
+    for (const page of this.#pages) {
+      if (!page) continue;
+      total += 1;
+      const key = thumbKey(page);
+      if (this.#drawnOnce.has(key) || this.#failed.has(key)) drawn += 1;
+    }
+    if (drawn === this.#progress.drawn && total === this.#progress.total) return;
+    this.#progress = { drawn, total };
+    for (const listener of this.#listeners) listener();
+  }
+
+  /** The next page to draw and whether it is near the view, or null when none is left. */
+  #next(): { position: number; page: Page } | null {
+    for (;;) {
+      const step = this.#order.next();
+      if (step.done) return null;
+      const page = this.#pages[step.value];
+      if (!page) continue;
+      const key = thumbKey(page);
+      if (this.#cache.has(key) || this.#inHand.has(key) || this.#failed.has(key)) continue;
+      return { position: step.value, page };
+    }
+  }
+
+  #pump(): void {
+    while (!this.#closed && !this.#idleWait && this.#inHand.size < IN_HAND) {
+      const next = this.#next();
+      if (!next) return;
+      if (isNear(next.position, this.#view, this.#reach)) {
+        this.#draw(next.page);
+        continue;
+      }
+      // Far pages: only in idle time, and only while they would not push out others.
+      if (!this.#cache.fits(TYPICAL_THUMB_BYTES)) return;
+      this.#idleWait = true;
+      const resume = () => {
+        this.#idleWait = false;
+        if (this.#closed) return;
+        const key = thumbKey(next.page);
+        if (!this.#cache.has(key) && !this.#inHand.has(key)) this.#draw(next.page);
+        this.#pump();
+      };
+      if (typeof requestIdleCallback === 'function') requestIdleCallback(resume, { timeout: 500 });
+      else setTimeout(resume, 0);
+      return;
+    }
+  }
+
+  #draw(page: Page): void {
+    const key = thumbKey(page);
+    this.#inHand.add(key);
+    this.#documents
+      .use(page.source, (document) => drawThumbnail(document, page.index))
+      .then(
+        (drawn) => {
+          if (this.#closed) return;
+          const url = URL.createObjectURL(drawn.blob);
+          this.#cache.put(key, {
+            url,
+            bytes: drawn.blob.size,
+            width: drawn.width,
+            height: drawn.height,
+          });
+          this.#drawnOnce.add(key);
+        },
+        (error: unknown) => {
+          if (this.#closed) return;
+          console.error('drawing a thumbnail failed', key, error);
+          this.#failed.add(key);
+        },
+      )
+      .finally(() => {
+        this.#inHand.delete(key);
+        if (this.#closed) return;
+        this.#updateProgress();
+        this.#pump();
+      });
+  }
+}
