@@ -99,7 +99,7 @@ export type StudioAction =
   | { type: 'deleteSelection' }
   | { type: 'moveSelection'; to: Place }
   | { type: 'moveKeys'; keys: readonly string[]; to: Place }
-  | { type: 'shiftSelection'; step: -1 | 1 }
+  | { type: 'shiftSelection'; step: -1 | 1; times?: number }
   | { type: 'duplicateSelection' }
   | { type: 'copySelection' }
   | { type: 'cutSelection' }
@@ -237,10 +237,14 @@ function documentReducer(state: StudioState, action: StudioAction): StudioState 
     case 'shiftSelection': {
       const keys = action.type === 'moveKeys' ? new Set(action.keys) : selectionOf(state);
       if (keys.size === 0) return state;
-      const moved =
-        action.type === 'shiftSelection'
-          ? shiftBy(items, keys, action.step)
-          : moveTo(items, keys, action.to);
+      let moved: PdfPageItem[];
+      if (action.type === 'shiftSelection') {
+        // A row's worth of places in one step, as one key press.
+        moved = [...items];
+        for (let n = 0; n < (action.times ?? 1); n++) moved = shiftBy(moved, keys, action.step);
+      } else {
+        moved = moveTo(items, keys, action.to);
+      }
       return moved.every((item, i) => item === items[i])
         ? state
         : editItems(state, moved, { keepResult: true });

@@ -67,7 +67,7 @@ export function PageViewer(props: PageViewerProps) {
   if (!item) return null;
   const count = items.length;
   const go = (step: -1 | 1) => onPosition(Math.max(0, Math.min(count - 1, position + step)));
-  const onKeyDown = (event: KeyboardEvent) => {
+  const onKeyDown = (event: KeyboardEvent<HTMLDialogElement>) => {
     if ((event.target as HTMLElement).tagName === 'BUTTON' && event.key === 'Enter') return;
     const rtl = getComputedStyle(event.currentTarget).direction === 'rtl';
     if (event.key === (rtl ? 'ArrowLeft' : 'ArrowRight')) go(1);
@@ -85,8 +85,9 @@ export function PageViewer(props: PageViewerProps) {
       title={`صفحة ${position + 1} من ${count}`}
       onClose={props.onClose}
       className="page-viewer"
+      onKeyDown={onKeyDown}
     >
-      <div className="page-viewer-body" onKeyDown={onKeyDown}>
+      <div className="page-viewer-body">
         <p className="page-viewer-source">{label}</p>
         <div className="page-viewer-sheet">
           <PageSheet

@@ -93,8 +93,7 @@ export function PdfStudioApp() {
           else if (key) act({ type: 'rotateKeys', keys: [key], by: command.by });
           return;
         case 'shift':
-          for (let n = 0; n < command.times; n++)
-            act({ type: 'shiftSelection', step: command.step });
+          act({ type: 'shiftSelection', step: command.step, times: command.times });
           return;
         case 'selectAll':
           act({ type: 'selectAll' });

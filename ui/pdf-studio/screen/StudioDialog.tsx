@@ -1,15 +1,22 @@
 // A modal dialog of the studio: the page's own dialog element, so focus stays inside it and
 // Escape closes it; focus goes back where it was when it closes.
-import { useEffect, useRef, type ReactNode } from 'react';
+import { useEffect, useRef, type KeyboardEvent, type ReactNode } from 'react';
 
 interface StudioDialogProps {
   title: string;
   onClose(): void;
   className?: string;
+  onKeyDown?: (event: KeyboardEvent<HTMLDialogElement>) => void;
   children: ReactNode;
 }
 
-export function StudioDialog({ title, onClose, className = '', children }: StudioDialogProps) {
+export function StudioDialog({
+  title,
+  onClose,
+  className = '',
+  onKeyDown,
+  children,
+}: StudioDialogProps) {
   const dialog = useRef<HTMLDialogElement>(null);
   const closing = useRef(onClose);
   closing.current = onClose;
@@ -27,7 +34,12 @@ export function StudioDialog({ title, onClose, className = '', children }: Studi
     };
   }, []);
   return (
-    <dialog ref={dialog} className={`studio-dialog ${className}`} aria-label={title}>
+    <dialog
+      ref={dialog}
+      className={`studio-dialog ${className}`}
+      aria-label={title}
+      onKeyDown={onKeyDown}
+    >
       <div className="studio-dialog-head">
         <h2 className="studio-dialog-title">{title}</h2>
         <button
