@@ -27,36 +27,74 @@ function ranges(pages: number[]): string {
 /** `NIRVA_BENCH_ONLY=text1000,merge` runs only those parts (all by default). */
 const only = process.env.NIRVA_BENCH_ONLY?.split(',');
 const wanted = (name: string) => !only || only.includes(name);
-const TILES = `document.querySelectorAll('[aria-label="صفحات المستند"] > li').length`;
+/** Page-side: whether the count line names `expected` pages and the first tile is in the grid. */
+const LISTED = `(document.querySelector('.studio-count')?.textContent ?? '').startsWith(expected + ' ') &&
+  !!document.querySelector('[aria-label="صفحات المستند"] > li')`;
 
-/** Page-side: watches frames and the page list, then presses the add button. */
+/**
+ * Page-side: watches frames, the listing, the first screen of thumbnails and the drawing of
+ * all of them, then presses the add button. Frame gaps are kept apart for the intake (up to
+ * the first screen drawn) and for the drawing that follows.
+ */
 const START_INTAKE = `
   const [expected] = arguments;
-  const bench = (window.__bench = { t0: 0, done: 0, maxGap: 0, gapAt: 0, frames: 0, over250: 0 });
+  const bench = (window.__bench = { t0: 0, listed: 0, firstScreen: 0, allDrawn: 0, maxGap: 0,
+    gapAt: 0, frames: 0, over100: 0, drawingGap: 0 });
+  const onScreenDrawn = () => {
+    const tiles = [...document.querySelectorAll('[aria-label="صفحات المستند"] > li')];
+    const seen = tiles.filter((t) => {
+      const r = t.getBoundingClientRect();
+      return r.bottom > 0 && r.top < innerHeight;
+    });
+    return seen.length > 0 && seen.every((t) => t.querySelector('img.page-tile-thumb'));
+  };
   let last = performance.now();
   const frame = () => {
     const now = performance.now();
-    if (now - last > 250) bench.over250++;
-    if (now - last > bench.maxGap) {
-      bench.maxGap = now - last;
-      bench.gapAt = now;
-    }
+    const gap = now - last;
     last = now;
     bench.frames++;
-    if (!bench.done) requestAnimationFrame(frame);
+    if (!bench.firstScreen) {
+      if (gap > 100) bench.over100++;
+      if (gap > bench.maxGap) {
+        bench.maxGap = gap;
+        bench.gapAt = now;
+      }
+    } else bench.drawingGap = Math.max(bench.drawingGap, gap);
+    if (!bench.listed && ${LISTED}) bench.listed = now;
+    if (bench.listed && !bench.firstScreen && onScreenDrawn()) bench.firstScreen = now;
+    const probe = window.__nirvaStudio;
+    if (bench.listed && !bench.allDrawn && probe && probe.thumbnailsTotal > 0 &&
+        probe.thumbnailsDrawn >= probe.thumbnailsTotal) bench.allDrawn = now;
+    if (!bench.allDrawn || !bench.firstScreen) requestAnimationFrame(frame);
   };
   requestAnimationFrame(frame);
-  const observer = new MutationObserver(() => {
-    if (!bench.done && ${TILES} >= expected) {
-      bench.done = performance.now();
-      observer.disconnect();
-    }
-  });
-  observer.observe(document.body, { childList: true, subtree: true });
   const add = document.querySelector('.tool-card button.button-primary');
   bench.t0 = performance.now();
   add.click();
   return true;`;
+
+/** Page-side: scrolls the page from top to bottom in 2 s, one step per frame; the longest gap. */
+const FLING = `
+  const bottom = document.documentElement.scrollHeight - innerHeight;
+  window.scrollTo(0, 0);
+  const start = performance.now();
+  let last = start;
+  let maxGap = 0;
+  let frames = 0;
+  return await new Promise((done) => {
+    const frame = () => {
+      const now = performance.now();
+      maxGap = Math.max(maxGap, now - last);
+      last = now;
+      frames++;
+      const share = Math.min(1, (now - start) / 2000);
+      window.scrollTo(0, share * bottom);
+      if (share < 1) requestAnimationFrame(frame);
+      else done({ maxGap, frames, ms: now - start });
+    };
+    requestAnimationFrame(frame);
+  });`;
 
 /** Page-side: watches frames and the result block, then presses the merge button. */
 const START_EXPORT = `
@@ -131,24 +169,76 @@ async function intake(
   label: string,
   paths: string[],
   pages: number,
+  fling = false,
 ) {
   await desktop.restartAt('pdf');
   const idle = await settledPss(desktop, host);
   await desktop.invoke('test_preset_dialog', { open: paths });
   const sampler = pssSampler(host);
   await desktop.execute(START_INTAKE, pages);
-  const bench = await waitForBench(desktop, 'done', 1_800_000);
-  const peak = sampler.stop();
-  const listed = await desktop.execute<number>(`return ${TILES}`);
-  if (listed !== pages) throw new Error(`${label}: ${listed} tiles listed, expected ${pages}`);
-  const seconds = (bench.done! - bench.t0!) / 1000;
-  console.log(
-    `${label}: listed in ${seconds.toFixed(2)} s (${((seconds * 1000) / pages).toFixed(1)} ms/page); ` +
-      `longest frame gap ${bench.maxGap!.toFixed(0)} ms, ending ${((bench.gapAt! - bench.t0!) / 1000).toFixed(2)} s ` +
-      `after the choice; ${bench.over250} gaps > 250 ms over ${bench.frames} frames; ` +
-      `tree PSS idle ${mib(idle)} MiB, peak ${mib(peak)} MiB (+${mib(peak - idle)})`,
+  const bench = await waitForBench(desktop, 'firstScreen', 1_800_000);
+  const listed = (bench.listed! - bench.t0!) / 1000;
+  const firstScreen = (bench.firstScreen! - bench.listed!) / 1000;
+  const tiles = await desktop.execute<number>(
+    `return document.querySelectorAll('[aria-label="صفحات المستند"] > li').length`,
   );
-  return { seconds, maxGap: bench.maxGap!, idle, peak };
+  console.log(
+    `${label}: listed in ${listed.toFixed(2)} s; first screen of thumbnails ${firstScreen.toFixed(2)} s later; ` +
+      `${tiles} tiles in the document; longest frame gap ${bench.maxGap!.toFixed(0)} ms, ending ` +
+      `${((bench.gapAt! - bench.t0!) / 1000).toFixed(2)} s after the choice; ${bench.over100} gaps > 100 ms ` +
+      `over ${bench.frames} frames`,
+  );
+  let allDrawn: number | undefined;
+  if (pages <= 100) {
+    const drawn = await waitForBench(desktop, 'allDrawn', 120_000);
+    allDrawn = (drawn.allDrawn! - drawn.t0!) / 1000;
+    console.log(
+      `${label}: every thumbnail drawn ${allDrawn.toFixed(2)} s after the choice; longest frame gap ` +
+        `while drawing ${drawn.drawingGap!.toFixed(0)} ms`,
+    );
+  }
+  let flingGap: number | undefined;
+  let afterScroll: number | undefined;
+  if (fling) {
+    await desktop.executeAsync(QUIET_VIEW);
+    const result = await desktop.executeAsync<{ maxGap: number; frames: number; ms: number }>(
+      FLING,
+    );
+    flingGap = result.maxGap;
+    // The last pages' thumbnails, drawn once the scroll has settled.
+    const t0 = Date.now();
+    await desktop.waitFor(
+      `return !!document.querySelector('[data-pos="${pages - 1}"] img.page-tile-thumb')`,
+      120_000,
+    );
+    const lastDrawn = (Date.now() - t0) / 1000;
+    afterScroll = await settledPss(desktop, host);
+    const probe = await desktop.execute<Record<string, number>>(
+      `const p = window.__nirvaStudio; return { thumbs: p.thumbnailBytes, count: p.thumbnailCount,
+         documents: p.documentBytes, opened: p.documentsOpened }`,
+    );
+    console.log(
+      `${label}: fling from top to bottom in ${(result.ms / 1000).toFixed(2)} s, longest frame gap ` +
+        `${result.maxGap.toFixed(0)} ms over ${result.frames} frames; last page drawn ${lastDrawn.toFixed(2)} s ` +
+        `after the fling; thumbnail cache ${(probe.thumbs! / 2 ** 20).toFixed(1)} MiB in ${probe.count} ` +
+        `thumbnails, ${(probe.documents! / 2 ** 20).toFixed(1)} MiB handed to PDF.js, document opened ` +
+        `${probe.opened} times; tree PSS after scrolling ${mib(afterScroll)} MiB (+${mib(afterScroll - idle)})`,
+    );
+  }
+  const peak = sampler.stop();
+  console.log(
+    `${label}: tree PSS idle ${mib(idle)} MiB, peak ${mib(peak)} MiB (+${mib(peak - idle)})`,
+  );
+  return {
+    listed,
+    firstScreen,
+    maxGap: bench.maxGap!,
+    idle,
+    peak,
+    allDrawn,
+    flingGap,
+    afterScroll,
+  };
 }
 
 function qpdfMerge(paths: string[], out: string): number {
@@ -175,27 +265,53 @@ it('measures intake and merge in the desktop window', async () => {
       scan1000: ['1000 scanned pages', () => scannedDocument(1000), 1000],
     } as const;
     const intakes: Partial<Record<keyof typeof documents, Awaited<ReturnType<typeof intake>>>> = {};
+    const inputKibOf: Partial<Record<keyof typeof documents, number>> = {};
     for (const [name, [label, make, pages]] of Object.entries(documents)) {
       if (!wanted(name)) continue;
       const path = await write(`${name}.pdf`, make());
       console.log(`${label}: ${(size(path) / 1e6).toFixed(1)} MB`);
-      intakes[name as keyof typeof documents] = await intake(desktop, host, label, [path], pages);
+      inputKibOf[name as keyof typeof documents] = size(path) / 1024;
+      intakes[name as keyof typeof documents] = await intake(
+        desktop,
+        host,
+        label,
+        [path],
+        pages,
+        pages === 1000,
+      );
     }
     const verdict = (ok: boolean) => (ok ? 'met' : 'MISSED');
     const targets: string[] = [];
     const { text100: t100, text1000: t1000, scan1000: s1000 } = intakes;
-    if (t100)
-      targets.push(
-        `100 text pages listed ≤ 3 s: ${verdict(t100.seconds <= 3)} (${t100.seconds.toFixed(2)} s)`,
-      );
-    for (const [label, run] of [
-      ['text', t1000],
-      ['scans', s1000],
+    for (const [label, run, limit] of [
+      ['1000 text pages', t1000, 1.0],
+      ['1000 scanned pages', s1000, 1.5],
     ] as const)
       if (run)
         targets.push(
-          `no frame gap > 250 ms in a 1000-page intake (${label}): ${verdict(run.maxGap <= 250)} (${run.maxGap.toFixed(0)} ms)`,
+          `${label} listed ≤ ${limit.toFixed(1)} s: ${verdict(run.listed <= limit)} (${run.listed.toFixed(2)} s)`,
         );
+    for (const [name, run] of Object.entries(intakes))
+      targets.push(
+        `${name}: first screen drawn ≤ 1.0 s after listing: ${verdict(run.firstScreen <= 1)} (${run.firstScreen.toFixed(2)} s)`,
+        `${name}: no frame gap > 100 ms in the intake: ${verdict(run.maxGap <= 100)} (${run.maxGap.toFixed(0)} ms)`,
+      );
+    if (t100?.allDrawn !== undefined)
+      targets.push(
+        `100 text pages fully drawn ≤ 2.0 s: ${verdict(t100.allDrawn <= 2)} (${t100.allDrawn.toFixed(2)} s)`,
+      );
+    for (const [name, run] of Object.entries(intakes))
+      if (run.flingGap !== undefined)
+        targets.push(
+          `${name}: no frame gap > 100 ms in a fling: ${verdict(run.flingGap <= 100)} (${run.flingGap.toFixed(0)} ms)`,
+        );
+    if (s1000?.afterScroll !== undefined) {
+      const allowed = s1000.idle + inputKibOf.scan1000! + 150 * 1024;
+      targets.push(
+        `PSS after scrolling the 1000 scans ≤ idle + input + 150 MiB: ${verdict(s1000.afterScroll <= allowed)} ` +
+          `(${mib(s1000.afterScroll)} MiB of ${mib(allowed)} MiB allowed)`,
+      );
+    }
     if (!wanted('merge')) {
       console.log(`targets:\n${targets.join('\n')}`);
       return;
@@ -211,6 +327,11 @@ it('measures intake and merge in the desktop window', async () => {
     ];
     const inputKib = parts.reduce((sum, p) => sum + size(p), 0) / 1024;
     await intake(desktop, host, '500 pages from 5 files', parts, 500);
+    // The merge is timed with the thumbnails at rest.
+    await desktop.waitFor(
+      `const p = window.__nirvaStudio; return p.thumbnailsDrawn >= p.thumbnailsTotal`,
+      1_800_000,
+    );
     const idle = await settledPss(desktop, host);
     const saved = join(desktop.home, 'merged.pdf');
     await desktop.invoke('test_preset_dialog', { save: saved });

@@ -6,7 +6,7 @@ import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'no
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { encryptPdf, makeJpeg, makePdf, makePng } from '../pdf-tools/fixtures';
+import { encryptPdf, makeJpeg, makePdf, makePng, textPages } from '../pdf-tools/fixtures';
 import { pageInfo, pageTexts, qpdfCheck } from '../pdf-tools/readBack';
 import { cmykPdf, jbig2Pdf, jpeg2000Pdf } from '../pdf-tools/scanFixtures';
 import { startDesktop, type Desktop } from './harness';
@@ -15,6 +15,7 @@ const scratch = mkdtempSync(join(tmpdir(), 'nirva-pdf-e2e-'));
 const at = (name: string) => join(scratch, name);
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 let desktop: Desktop;
+const LONG = 1500;
 
 beforeAll(async () => {
   const three = await makePdf([
@@ -35,6 +36,7 @@ beforeAll(async () => {
   // Opens without a password, but its streams stay encrypted for the writer.
   writeFileSync(at('plain.pdf'), await makePdf([{ text: 'Owner' }]));
   execFileSync('qpdf', ['--encrypt', '', 'owner', '256', '--', at('plain.pdf'), at('owner.pdf')]);
+  writeFileSync(at('long.pdf'), await makePdf(textPages('Long', LONG)));
 
   desktop = await startDesktop();
   await desktop.restartAt('pdf');
@@ -69,16 +71,19 @@ async function click(name: string, nth = 0): Promise<void> {
 const ADD = /^(اختر ملفات PDF أو صور|أضف ملفات أخرى)$/;
 
 /** Answers the next picker with these files and presses the add button. */
-async function choose(names: string[] | null, expectedTiles: number): Promise<void> {
+async function choose(names: string[] | null, expectedTiles: number | null): Promise<void> {
   await desktop.invoke('test_preset_dialog', { open: names && names.map(at) });
   const label = await desktop.execute<string>(
     `return document.querySelector('.studio-wide').textContent`,
   );
   expect(label).toMatch(ADD);
   await click(label);
+  const tiles =
+    expectedTiles === null
+      ? ''
+      : `document.querySelectorAll('.page-tile').length === ${expectedTiles} &&`;
   await desktop.waitFor(
-    `return document.querySelectorAll('.page-tile').length === ${expectedTiles} &&
-       document.querySelector('.studio-status').textContent === ''`,
+    `return ${tiles} document.querySelector('.studio-status').textContent === ''`,
     60_000,
   );
 }
@@ -92,8 +97,10 @@ async function savedTo(path: string, button: string): Promise<void> {
   );
 }
 
-const thumbnailInk = () =>
-  desktop.executeAsync<number[]>(`
+/** Every thumbnail's share of non-white pixels, once all are drawn (they follow the listing). */
+const thumbnailInk = async () => {
+  await desktop.waitFor(`return !document.querySelector('.page-tile-placeholder')`, 60_000);
+  return desktop.executeAsync<number[]>(`
     const out = [];
     for (const image of document.querySelectorAll('.page-tile-thumb')) {
       image.loading = 'eager';
@@ -110,6 +117,7 @@ const thumbnailInk = () =>
       out.push(ink / (data.length / 4));
     }
     return out;`);
+};
 
 describe('the PDF studio in the desktop window', () => {
   it('adds a PDF and images from the picker, with thumbnails, and cancelling changes nothing', async () => {
@@ -223,5 +231,91 @@ describe('the PDF studio in the desktop window', () => {
     // The JBIG2 page is black on its left half only.
     expect(ink[2]).toBeGreaterThan(0.4);
     expect(ink[2]).toBeLessThan(0.6);
+  });
+
+  it('lists a 1,500-page PDF at once, keeping only the rows near the screen in the document', async () => {
+    await desktop.restartAt('pdf');
+    await desktop.waitFor(`return !!window.__nirvaStudio`);
+    const budget = 256 * 1024;
+    await desktop.execute(`window.__nirvaStudio.thumbnailBudget = ${budget}`);
+    await choose(['long.pdf'], null);
+    await desktop.waitFor(
+      `return document.querySelector('.studio-count')?.textContent.startsWith('${LONG} ')`,
+    );
+    expect(await countLine()).toBe(`${LONG} صفحة من 1 ملف · اضغط على صفحة لتحديدها`);
+    const shown = await tileCount();
+    expect(shown).toBeGreaterThan(8);
+    expect(shown).toBeLessThan(100);
+
+    const drawn = (position: number) =>
+      desktop.waitFor(
+        `return !!document.querySelector('[data-pos="${position}"] img.page-tile-thumb')`,
+        30_000,
+      );
+    await drawn(0);
+    // A turn is a transform of the same drawing (a new drawing would have a new address).
+    const thumb = `document.querySelector('[data-pos="0"] img.page-tile-thumb')`;
+    const before = await desktop.execute(`return ${thumb}.src`);
+    await desktop.execute(`document.querySelector('[data-pos="0"] [aria-label="تدوير"]').click()`);
+    await desktop.waitFor(`return ${thumb}.style.transform === 'rotate(90deg)'`);
+    expect(await desktop.execute(`return ${thumb}.src`)).toEqual(before);
+
+    // Through the whole list and back: within the budget, the last pages drawn, the first again.
+    const bottom = await desktop.execute<number>(`return document.documentElement.scrollHeight`);
+    let most = 0;
+    for (let y = 0; y < bottom; y += 1600) {
+      await desktop.execute(`window.scrollTo(0, ${y})`);
+      await sleep(250);
+      most = Math.max(
+        most,
+        await desktop.execute<number>(`return window.__nirvaStudio.thumbnailBytes`),
+      );
+    }
+    await desktop.execute(`window.scrollTo(0, document.documentElement.scrollHeight)`);
+    await drawn(LONG - 1);
+    expect(most).toBeLessThanOrEqual(budget);
+    expect(
+      await desktop.execute(`return window.__nirvaStudio.thumbnailPeakBytes`),
+    ).toBeLessThanOrEqual(budget);
+    expect(await desktop.execute(`return window.__nirvaStudio.thumbnailCount`)).toBeLessThan(
+      LONG / 2,
+    );
+    expect(await tileCount()).toBeLessThan(100);
+
+    // End and Home from the keyboard, the focused tile always in the document.
+    await desktop.execute(`window.scrollTo(0, 0)`);
+    await drawn(0);
+    await desktop.execute(`document.querySelector('[data-pos="1"] .page-tile-toggle').focus()`);
+    const key = (value: string) =>
+      desktop.performActions([
+        {
+          type: 'key',
+          id: 'keys',
+          actions: [
+            { type: 'keyDown', value },
+            { type: 'keyUp', value },
+          ],
+        },
+      ]);
+    const focused = () =>
+      desktop.execute<[string | null, boolean]>(
+        `const a = document.activeElement; return [a.getAttribute('aria-label'), a.isConnected]`,
+      );
+    await key('\uE010'); // End
+    await desktop.waitFor(
+      `return document.activeElement.getAttribute('aria-label') === 'صفحة ${LONG}'`,
+    );
+    expect(await focused()).toEqual([`صفحة ${LONG}`, true]);
+    await drawn(LONG - 1);
+    await key('\uE011'); // Home
+    await desktop.waitFor(`return document.activeElement.getAttribute('aria-label') === 'صفحة 1'`);
+    expect(await focused()).toEqual(['صفحة 1', true]);
+
+    // The merged document holds every page, in order.
+    const all = at('long-out.pdf');
+    await savedTo(all, `احفظ الملف المدموج (${LONG} صفحة)`);
+    const texts = pageTexts(new Uint8Array(readFileSync(all)));
+    expect(texts).toHaveLength(LONG);
+    for (const n of [1, 750, LONG]) expect(texts[n - 1]).toContain(`Long${n}`);
   });
 });

@@ -14,6 +14,11 @@ import { pdfEngine, pdfWorker } from './pdfEngine';
 export const DOCUMENT_BUDGET_BYTES = 64 * 2 ** 20;
 /** Bytes per request from the worker: a scanned page at 100 dpi is one or two of them. */
 const CHUNK_BYTES = 2 ** 17;
+/**
+ * Files up to this size are handed over whole: opening by ranges costs a round trip through
+ * this thread per missing piece, which a small file does not need to save memory.
+ */
+const WHOLE_FILE_BYTES = 8 * 2 ** 20;
 
 /** Absolute URLs: the worker resolves them against its own script, not the page. */
 function packedFolder(name: string): string {
@@ -49,7 +54,7 @@ async function openTask(bytes: Uint8Array, served: (n: number) => void) {
     disableStream: true,
     rangeChunkSize: CHUNK_BYTES,
   };
-  if (bytes.length <= 2 * CHUNK_BYTES) {
+  if (bytes.length <= WHOLE_FILE_BYTES) {
     served(bytes.length);
     // A copy: the worker takes the buffer it is given, and the source keeps its own bytes.
     return pdfjs.getDocument({ ...common, data: bytes.slice() });

@@ -49,8 +49,14 @@ function makeThumbnails(): StudioThumbnails {
 }
 
 /** What tests and the benchmark read of the thumbnails' memory. */
-function exposeForTests({ documents, cache }: StudioThumbnails): () => void {
+function exposeForTests({ documents, cache, drawer }: StudioThumbnails): () => void {
   const probe = {
+    get thumbnailsDrawn() {
+      return drawer.progress.drawn;
+    },
+    get thumbnailsTotal() {
+      return drawer.progress.total;
+    },
     get thumbnailBytes() {
       return cache.bytes;
     },
