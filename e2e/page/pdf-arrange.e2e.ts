@@ -216,8 +216,9 @@ describe('arranging pages by keyboard alone', () => {
     await page.keyboard.press('Control+]');
     expect((await exported()).turns.slice(0, 6)).toEqual([0, 90, 90, 90, 90, 0]);
 
-    await page.keyboard.press('Escape');
+    // Escape in the grid clears the selection (the merge button had the focus).
     await (await reveal(10)).focus();
+    await page.keyboard.press('Escape');
     await page.keyboard.press('Space');
     await page.keyboard.press('Shift+ArrowLeft');
     await page.keyboard.press('Shift+ArrowLeft');
@@ -241,10 +242,9 @@ describe('arranging pages by keyboard alone', () => {
     const perRow = () =>
       grid()
         .getByRole('listitem')
-        .evaluateAll((items) => {
-          const top = items[0]!.getBoundingClientRect().y;
-          return items.filter((item) => Math.abs(item.getBoundingClientRect().y - top) < 1).length;
-        });
+        .evaluateAll(
+          (items) => new Set(items.map((item) => Math.round(item.getBoundingClientRect().x))).size,
+        );
     expect(await perRow()).toBe(4);
     await page.keyboard.press('Control+Equal');
     expect(await perRow()).toBe(3);
