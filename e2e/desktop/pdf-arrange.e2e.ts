@@ -122,9 +122,11 @@ async function undo(steps: number): Promise<void> {
 describe('arranging pages in the desktop window', () => {
   it('drags page 41 to the front with one pointer drag, scrolling on its own', async () => {
     // Where the first tile shows once the window is scrolled to its top.
-    const first = await desktop.execute<{ x: number; y: number }>(
-      `window.scrollTo(0, 0);
-       const box = document.querySelector('[data-pos="0"]').getBoundingClientRect();
+    await desktop.execute(`window.scrollTo(0, 0)`);
+    const first = await desktop.waitFor<{ x: number; y: number }>(
+      `const tile = document.querySelector('[data-pos="0"]');
+       if (!tile || window.scrollY !== 0) return null;
+       const box = tile.getBoundingClientRect();
        return { x: Math.round(box.right - 12), y: Math.round(box.top + box.height / 3) };`,
     );
     const last = await tile(41);
@@ -207,8 +209,12 @@ describe('arranging pages in the desktop window', () => {
     ];
     // End, Space, then ten rows towards the front: page 41 goes first.
     await focusFirst();
+    await desktop.performActions([keys(END)]);
+    await desktop.waitFor(
+      `return document.activeElement?.getAttribute('aria-label') === 'صفحة 41'`,
+    );
     const rowsUp = Array.from({ length: 10 }, () => chord(CTRL, SHIFT, ARROW_UP)).flat();
-    await desktop.performActions([keys(END, ' ', ...rowsUp, ESCAPE)]);
+    await desktop.performActions([keys(' ', ...rowsUp, ESCAPE)]);
     expect((await exported()).texts.slice(0, 3)).toEqual(order(41, 1, 2));
     // Home, the second page, Space, Shift+Left three times (right to left: onwards), Ctrl+].
     await focusFirst();

@@ -64,6 +64,7 @@ DesktopApp::DesktopApp(LaunchOptions options) : options_(options), scheme_(packe
   services_->registerInto(router_);
   guard_ = std::make_unique<PageGuard>(view_, GTK_WINDOW(window_), router_);
   firstLoadHold_ = std::make_unique<FirstLoadDrawHold>(view_, window_);
+  dropGrant_ = std::make_unique<FileDropGrant>(view_, files_.scope());
   // Loading first lets the web process start while the window maps.
   reportMilestone("loading");
   webkit_web_view_load_uri(view_, std::string(product::kStartUrl).c_str());
@@ -71,6 +72,7 @@ DesktopApp::DesktopApp(LaunchOptions options) : options_(options), scheme_(packe
 }
 
 DesktopApp::~DesktopApp() {
+  dropGrant_.reset();
   firstLoadHold_.reset();
   guard_.reset();
   if (window_) gtk_widget_destroy(window_);

@@ -69,6 +69,36 @@ export async function pickFiles(filters: DialogFilter[], multiple = true): Promi
 }
 
 /**
+ * Files dropped from the file manager, by their paths (the host lets the page read dropped
+ * files): each is read only when `read` is called.
+ */
+export function droppedFiles(
+  paths: readonly string[],
+): { name: string; type: string; read(): Promise<Uint8Array> }[] {
+  return paths.map((path) => {
+    const name = fileNameFromPath(path);
+    return {
+      name,
+      type: typeForFileName(name),
+      read: async () => (await loadShellServices()).readFile(path),
+    };
+  });
+}
+
+/** The local paths among a drag's addresses (text/uri-list: one per line, "#" lines are notes). */
+export function localPathsFromUriList(list: string): string[] {
+  const paths: string[] = [];
+  for (const line of list.split(/\r?\n/)) {
+    const uri = line.trim();
+    if (uri === '' || uri.startsWith('#')) continue;
+    const url = URL.parse(uri);
+    if (!url || url.protocol !== 'file:' || (url.host !== '' && url.host !== 'localhost')) continue;
+    paths.push(decodeURIComponent(url.pathname));
+  }
+  return paths;
+}
+
+/**
  * Asks where to save and writes the content there. With createNew the file must
  * not exist yet, and it is closed even when writing fails. Null when cancelled.
  */

@@ -1,6 +1,6 @@
 // The PDF studio: files in, pages arranged and marked, one new PDF out.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { isDesktop } from '../../platform/bridge';
+import { droppedFiles, isDesktop } from '../../platform/bridge';
 import { canShareFiles } from '../../tools-common/fileOutput';
 import { ToolFrame } from '../../tools-common/ToolFrame';
 import { canRedo, canUndo } from '../model/history';
@@ -145,11 +145,14 @@ export function PdfStudioApp() {
   }, [dispatch, resize]);
 
   const addFiles = studio.addFiles;
-  const dropped = useCallback(
-    (files: File[]) => void addFiles(files.map(fromBrowserFile)),
+  const drops = useMemo(
+    () => ({
+      onFiles: (files: File[]) => void addFiles(files.map(fromBrowserFile)),
+      onPaths: (paths: string[]) => void addFiles(droppedFiles(paths)),
+    }),
     [addFiles],
   );
-  const filesOver = useFileDrop(dropped);
+  const filesOver = useFileDrop(drops);
 
   // When the last page goes (deleted or started over), the focused control went with it.
   const hadPages = useRef(false);

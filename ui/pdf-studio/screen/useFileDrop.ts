@@ -1,11 +1,21 @@
 // Files dragged from the file manager onto the studio: a drop zone shows while they are over
 // the window, and dropped files are read like chosen ones. Drops elsewhere never open a file
-// in place of the application.
+// in place of the application. Browsers hand over the files themselves; the desktop web view
+// hands over their addresses (text/uri-list), which the host lets the page read once dropped.
 import { useEffect, useState } from 'react';
+import { localPathsFromUriList } from '../../platform/bridge';
 
-const carriesFiles = (event: DragEvent) => event.dataTransfer?.types.includes('Files') ?? false;
+const carriesFiles = (event: DragEvent) => {
+  const types = event.dataTransfer?.types ?? [];
+  return types.includes('Files') || types.includes('text/uri-list');
+};
 
-export function useFileDrop(onFiles: (files: File[]) => void): boolean {
+export interface DropHandlers {
+  onFiles(files: File[]): void;
+  onPaths(paths: string[]): void;
+}
+
+export function useFileDrop({ onFiles, onPaths }: DropHandlers): boolean {
   const [over, setOver] = useState(false);
   useEffect(() => {
     // Enter and leave come in pairs for every element passed over; the count says when the
@@ -34,7 +44,12 @@ export function useFileDrop(onFiles: (files: File[]) => void): boolean {
       depth = 0;
       setOver(false);
       const files = [...(event.dataTransfer?.files ?? [])];
-      if (files.length > 0) onFiles(files);
+      if (files.length > 0) {
+        onFiles(files);
+        return;
+      }
+      const paths = localPathsFromUriList(event.dataTransfer?.getData('text/uri-list') ?? '');
+      if (paths.length > 0) onPaths(paths);
     };
     window.addEventListener('dragenter', enter);
     window.addEventListener('dragover', overWindow);
@@ -46,6 +61,6 @@ export function useFileDrop(onFiles: (files: File[]) => void): boolean {
       window.removeEventListener('dragleave', leave);
       window.removeEventListener('drop', drop);
     };
-  }, [onFiles]);
+  }, [onFiles, onPaths]);
   return over;
 }
