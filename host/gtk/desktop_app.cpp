@@ -65,6 +65,9 @@ DesktopApp::DesktopApp(LaunchOptions options) : options_(options), scheme_(packe
   guard_ = std::make_unique<PageGuard>(view_, GTK_WINDOW(window_), router_);
   firstLoadHold_ = std::make_unique<FirstLoadDrawHold>(view_, window_);
   dropGrant_ = std::make_unique<FileDropGrant>(view_, files_.scope());
+  router_.add("window_dropped_files", [this](const nlohmann::json&, Respond respond) {
+    respond(Reply::ok(dropGrant_->takeDropped()));
+  });
   // Loading first lets the web process start while the window maps.
   reportMilestone("loading");
   webkit_web_view_load_uri(view_, std::string(product::kStartUrl).c_str());

@@ -1,5 +1,7 @@
 #include "file_drop_grant.hpp"
 
+#include <utility>
+
 namespace nirva::gtk {
 
 FileDropGrant::FileDropGrant(WebKitWebView* view, FileScope& scope) : view_(view), scope_(scope) {
@@ -33,9 +35,12 @@ void FileDropGrant::onDataReceived(GtkWidget*, GdkDragContext*, gint, gint, GtkS
 gboolean FileDropGrant::onDrop(GtkWidget*, GdkDragContext*, gint, gint, guint, gpointer self) {
   auto* grant = static_cast<FileDropGrant*>(self);
   for (const auto& path : grant->offered_) grant->scope_.grantRead(path);
+  grant->dropped_ = std::move(grant->offered_);
   grant->offered_.clear();
   // The web view goes on to deliver the drop to the page.
   return FALSE;
 }
+
+std::vector<std::string> FileDropGrant::takeDropped() { return std::exchange(dropped_, {}); }
 
 }  // namespace nirva::gtk

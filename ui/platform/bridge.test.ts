@@ -1,12 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import {
-  askConfirmation,
-  isDesktop,
-  localPathsFromUriList,
-  pickFiles,
-  saveFile,
-  typeForFileName,
-} from './bridge';
+import { askConfirmation, isDesktop, pickFiles, saveFile, typeForFileName } from './bridge';
 import { fakeBridge, installPage } from './testBridge';
 
 afterEach(() => {
@@ -188,19 +181,5 @@ describe('askConfirmation', () => {
     installPage(undefined, { confirm });
     expect(await askConfirmation('متأكد؟')).toBe(true);
     expect(confirm).toHaveBeenCalledWith('متأكد؟');
-  });
-});
-
-describe('localPathsFromUriList', () => {
-  it('takes the local files of a drag and leaves out web addresses and notes', () => {
-    const list = [
-      '# dragged from the file manager',
-      'file:///home/u/%D9%85%D9%84%D9%81%20one.pdf',
-      'file://localhost/tmp/b.png',
-      'https://example.org/c.pdf',
-      'file://other-host/d.pdf',
-      '',
-    ].join('\r\n');
-    expect(localPathsFromUriList(list)).toEqual(['/home/u/ملف one.pdf', '/tmp/b.png']);
   });
 });

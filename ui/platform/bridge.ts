@@ -85,17 +85,14 @@ export function droppedFiles(
   });
 }
 
-/** The local paths among a drag's addresses (text/uri-list: one per line, "#" lines are notes). */
-export function localPathsFromUriList(list: string): string[] {
-  const paths: string[] = [];
-  for (const line of list.split(/\r?\n/)) {
-    const uri = line.trim();
-    if (uri === '' || uri.startsWith('#')) continue;
-    const url = URL.parse(uri);
-    if (!url || url.protocol !== 'file:' || (url.host !== '' && url.host !== 'localhost')) continue;
-    paths.push(decodeURIComponent(url.pathname));
-  }
-  return paths;
+/** The paths of the files just dropped on the desktop window (empty in a plain web page). */
+export async function takeDroppedPaths(): Promise<string[]> {
+  if (!isDesktop()) return [];
+  const services = await loadShellServices();
+  const paths = await services.invokeCommand('window_dropped_files');
+  return Array.isArray(paths)
+    ? paths.filter((path): path is string => typeof path === 'string')
+    : [];
 }
 
 /**

@@ -1,6 +1,6 @@
 // The PDF studio: files in, pages arranged and marked, one new PDF out.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { droppedFiles, isDesktop } from '../../platform/bridge';
+import { droppedFiles, isDesktop, takeDroppedPaths } from '../../platform/bridge';
 import { canShareFiles } from '../../tools-common/fileOutput';
 import { ToolFrame } from '../../tools-common/ToolFrame';
 import { canRedo, canUndo } from '../model/history';
@@ -148,7 +148,11 @@ export function PdfStudioApp() {
   const drops = useMemo(
     () => ({
       onFiles: (files: File[]) => void addFiles(files.map(fromBrowserFile)),
-      onPaths: (paths: string[]) => void addFiles(droppedFiles(paths)),
+      onAddresses: () =>
+        void takeDroppedPaths().then(
+          (paths) => addFiles(droppedFiles(paths)),
+          (error: unknown) => console.error('the dropped files could not be taken', error),
+        ),
     }),
     [addFiles],
   );

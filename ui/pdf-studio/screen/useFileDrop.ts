@@ -1,9 +1,9 @@
 // Files dragged from the file manager onto the studio: a drop zone shows while they are over
 // the window, and dropped files are read like chosen ones. Drops elsewhere never open a file
 // in place of the application. Browsers hand over the files themselves; the desktop web view
-// hands over their addresses (text/uri-list), which the host lets the page read once dropped.
+// offers only their addresses (text/uri-list) and hides them at the drop, so the page then asks
+// the host, which lets it read a drop's files.
 import { useEffect, useState } from 'react';
-import { localPathsFromUriList } from '../../platform/bridge';
 
 const carriesFiles = (event: DragEvent) => {
   const types = event.dataTransfer?.types ?? [];
@@ -12,10 +12,11 @@ const carriesFiles = (event: DragEvent) => {
 
 export interface DropHandlers {
   onFiles(files: File[]): void;
-  onPaths(paths: string[]): void;
+  /** A drop of addresses without files: the desktop window's drop from the file manager. */
+  onAddresses(): void;
 }
 
-export function useFileDrop({ onFiles, onPaths }: DropHandlers): boolean {
+export function useFileDrop({ onFiles, onAddresses }: DropHandlers): boolean {
   const [over, setOver] = useState(false);
   useEffect(() => {
     // Enter and leave come in pairs for every element passed over; the count says when the
@@ -48,8 +49,7 @@ export function useFileDrop({ onFiles, onPaths }: DropHandlers): boolean {
         onFiles(files);
         return;
       }
-      const paths = localPathsFromUriList(event.dataTransfer?.getData('text/uri-list') ?? '');
-      if (paths.length > 0) onPaths(paths);
+      onAddresses();
     };
     window.addEventListener('dragenter', enter);
     window.addEventListener('dragover', overWindow);
@@ -61,6 +61,6 @@ export function useFileDrop({ onFiles, onPaths }: DropHandlers): boolean {
       window.removeEventListener('dragleave', leave);
       window.removeEventListener('drop', drop);
     };
-  }, [onFiles, onPaths]);
+  }, [onFiles, onAddresses]);
   return over;
 }
