@@ -140,7 +140,7 @@ describe('arranging pages in the desktop window', () => {
           { type: 'pointerDown', button: 0 },
           { type: 'pointerMove', origin: 'pointer', x: 20, y: -20, duration: 100 },
           { type: 'pointerMove', origin: 'viewport', x: first.x, y: 3, duration: 200 },
-          { type: 'pause', duration: 6000 },
+          { type: 'pause', duration: 8000 },
           { type: 'pointerMove', origin: 'viewport', x: first.x, y: first.y, duration: 300 },
           { type: 'pointerUp', button: 0 },
         ],

@@ -7,6 +7,8 @@ import { dropGap, edgeScrollStep, type TileBox } from './dropTarget';
 
 /** The pointer must travel this far before a press becomes a drag. */
 const DRAG_THRESHOLD_PX = 6;
+/** The edge scroll's speeds are given per frame at 60 frames a second. */
+const FRAME_MS = 1000 / 60;
 
 export interface TileDrag {
   keys: ReadonlySet<string>;
@@ -95,11 +97,15 @@ export function useTileDrag(
         setDrag({ keys: now.keys, gap, x: now.x, y: now.y });
       };
       // Near an edge the window scrolls each frame, and the gap follows the tiles.
-      const scrollNearEdges = () => {
+      let lastFrame = performance.now();
+      const scrollNearEdges = (time: number) => {
         frame = 0;
         const now = press.current;
         if (!now?.started || now.cancelled) return;
-        const step = edgeScrollStep(now.y, 0, window.innerHeight);
+        // The speed is per time, not per frame, so a slow machine scrolls as far.
+        const frames = Math.min(6, Math.max(0, (time - lastFrame) / FRAME_MS));
+        lastFrame = time;
+        const step = Math.round(edgeScrollStep(now.y, 0, window.innerHeight) * frames);
         if (step !== 0) {
           window.scrollBy(0, step);
           update();
@@ -114,6 +120,7 @@ export function useTileDrag(
         if (!now.started) {
           if (Math.hypot(now.x - now.startX, now.y - now.startY) < DRAG_THRESHOLD_PX) return;
           now.started = true;
+          lastFrame = performance.now();
           frame = requestAnimationFrame(scrollNearEdges);
         }
         moved.preventDefault();
