@@ -208,8 +208,9 @@ describe('arranging pages in the desktop window', () => {
         .map((value) => `up:${value}`),
     ];
     // End, Space, then ten rows towards the front: page 41 goes first.
+    // Escape first: undo brought back the selection of the test before.
     await focusFirst();
-    await desktop.performActions([keys(END)]);
+    await desktop.performActions([keys(ESCAPE, END)]);
     await desktop.waitFor(
       `return document.activeElement?.getAttribute('aria-label') === 'صفحة 41'`,
     );
