@@ -228,6 +228,7 @@ describe('arranging pages by keyboard alone', () => {
     const pasted = await exported();
     expect(pasted.texts.slice(0, 4)).toEqual(order(9, 10, 11, 41));
     // Delete takes the selection; Ctrl+Y and Ctrl+Z go forward and back.
+    await (await reveal(1)).focus();
     await page.keyboard.press('Delete');
     await page.keyboard.press('Control+z');
     await page.keyboard.press('Control+y');
@@ -240,11 +241,8 @@ describe('arranging pages by keyboard alone', () => {
 
   it('changes the thumbnail size with Ctrl+plus and Ctrl+minus', async () => {
     const perRow = () =>
-      grid()
-        .getByRole('listitem')
-        .evaluateAll(
-          (items) => new Set(items.map((item) => Math.round(item.getBoundingClientRect().x))).size,
-        );
+      grid().evaluate((list) => getComputedStyle(list).gridTemplateColumns.split(' ').length);
+    await (await reveal(1)).focus();
     expect(await perRow()).toBe(4);
     await page.keyboard.press('Control+Equal');
     expect(await perRow()).toBe(3);
@@ -284,13 +282,20 @@ describe('never losing work', () => {
       const target = document.querySelector('.page-grid')!;
       target.dispatchEvent(new DragEvent('dragenter', { bubbles: true, dataTransfer: transfer }));
       target.dispatchEvent(new DragEvent('dragover', { bubbles: true, dataTransfer: transfer }));
-      return new Promise<string>((resolve) =>
-        requestAnimationFrame(() => {
+      // The zone shows once React has drawn it; then the files are dropped.
+      return new Promise<string>((resolve) => {
+        const started = performance.now();
+        const check = () => {
           const text = document.querySelector('.studio-drop-zone')?.textContent ?? '';
+          if (text === '' && performance.now() - started < 5000) {
+            setTimeout(check, 50);
+            return;
+          }
           target.dispatchEvent(new DragEvent('drop', { bubbles: true, dataTransfer: transfer }));
           resolve(text);
-        }),
-      );
+        };
+        check();
+      });
     }, bytes);
     expect(zone).toBe('أفلت الملفات هنا');
     await expect
