@@ -26,7 +26,7 @@ export function PageSheet({ item, url, numberText, className = '' }: PageSheetPr
   const turned = {
     width: sideways ? `${(seenHeight / seenWidth) * 100}%` : '100%',
     height: sideways ? `${(seenWidth / seenHeight) * 100}%` : '100%',
-    transform: `translate(-50%, -50%) rotate(${item.rotation}deg)`,
+    transform: `rotate(${item.rotation}deg)`,
   };
   return (
     <span className={`page-sheet ${className}`}>
