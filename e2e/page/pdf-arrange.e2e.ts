@@ -2,7 +2,7 @@
 // Shift+click ranges, cut and paste, undo back to the start, the same by keyboard alone; the
 // document kept across a visit home, files dropped on the window, and the leave warning.
 import { AxeBuilder } from '@axe-core/playwright';
-import { existsSync, readFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import type { Locator, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
@@ -12,6 +12,7 @@ import { launchChromium, type Browser } from './chromium';
 import { serveDirectory, type StaticSite } from './staticServer';
 
 const DIST = fileURLToPath(new URL('../../dist', import.meta.url));
+const SCREENSHOTS = fileURLToPath(new URL('../../test-results', import.meta.url));
 
 let site: StaticSite;
 let browser: Browser;
@@ -179,9 +180,12 @@ describe('arranging pages with the pointer', () => {
     await (await reveal(3)).click();
     for (const colorScheme of ['light', 'dark'] as const) {
       await page.emulateMedia({ colorScheme });
+      mkdirSync(SCREENSHOTS, { recursive: true });
+      await page.screenshot({ path: `${SCREENSHOTS}/page-arrange-${colorScheme}.png` });
       expect(await axeViolations()).toEqual([]);
       await (await reveal(3)).dblclick();
       await page.getByRole('dialog', { name: 'صفحة 3 من 41' }).waitFor();
+      await page.screenshot({ path: `${SCREENSHOTS}/page-arrange-view-${colorScheme}.png` });
       expect(await axeViolations()).toEqual([]);
       await page.keyboard.press('ArrowLeft');
       await page.getByRole('dialog', { name: 'صفحة 4 من 41' }).waitFor();
