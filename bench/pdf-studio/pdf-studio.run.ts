@@ -7,6 +7,7 @@ import { it } from 'vitest';
 import { desktopBinary, startDesktop, type Desktop } from '../../e2e/desktop/harness';
 import { imageList, pageInfo, pageTexts } from '../../e2e/pdf-tools/readBack';
 import { scannedDocument, textDocument } from './fixtures';
+import { cpuMsByProcess } from '../cv-preview/processCpu';
 import { findHost, pssSampler, treePss } from './processTree';
 
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
@@ -171,12 +172,27 @@ async function intake(
   pages: number,
   fling = false,
 ) {
+  // Marks the old document: on a busy machine the reload may not have begun when restartAt returns.
+  await desktop.execute(`window.__beforeRestart = true`);
   await desktop.restartAt('pdf');
+  await desktop.waitFor(`return !window.__beforeRestart && !!window.__nirvaStudio`, 60_000);
   const idle = await settledPss(desktop, host);
   await desktop.invoke('test_preset_dialog', { open: paths });
   const sampler = pssSampler(host);
+  // CPU time too: on a busy machine it says what the wall clock cannot.
+  const cpu = () => {
+    const all = cpuMsByProcess(desktop.home);
+    return Object.entries(all).reduce(
+      (sum, [name, ms]) => sum + (name === 'WebKitWebDriver' ? 0 : ms),
+      0,
+    );
+  };
+  const cpu0 = cpu();
   await desktop.execute(START_INTAKE, pages);
+  await waitForBench(desktop, 'listed', 1_800_000);
+  const cpuListed = cpu() - cpu0;
   const bench = await waitForBench(desktop, 'firstScreen', 1_800_000);
+  const cpuFirst = cpu() - cpu0;
   const listed = (bench.listed! - bench.t0!) / 1000;
   const firstScreen = (bench.firstScreen! - bench.listed!) / 1000;
   const tiles = await desktop.execute<number>(
@@ -186,15 +202,17 @@ async function intake(
     `${label}: listed in ${listed.toFixed(2)} s; first screen of thumbnails ${firstScreen.toFixed(2)} s later; ` +
       `${tiles} tiles in the document; longest frame gap ${bench.maxGap!.toFixed(0)} ms, ending ` +
       `${((bench.gapAt! - bench.t0!) / 1000).toFixed(2)} s after the choice; ${bench.over100} gaps > 100 ms ` +
-      `over ${bench.frames} frames`,
+      `over ${bench.frames} frames; CPU time of the tree (all processes together, polled every 250 ms) ` +
+      `${(cpuListed / 1000).toFixed(2)} s to the listing, ${(cpuFirst / 1000).toFixed(2)} s to the first screen`,
   );
   let allDrawn: number | undefined;
   if (pages <= 100) {
     const drawn = await waitForBench(desktop, 'allDrawn', 120_000);
+    const cpuAll = cpu() - cpu0;
     allDrawn = (drawn.allDrawn! - drawn.t0!) / 1000;
     console.log(
       `${label}: every thumbnail drawn ${allDrawn.toFixed(2)} s after the choice; longest frame gap ` +
-        `while drawing ${drawn.drawingGap!.toFixed(0)} ms`,
+        `while drawing ${drawn.drawingGap!.toFixed(0)} ms; CPU time of the tree ${(cpuAll / 1000).toFixed(2)} s`,
     );
   }
   let flingGap: number | undefined;

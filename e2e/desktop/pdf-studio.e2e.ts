@@ -253,12 +253,15 @@ describe('the PDF studio in the desktop window', () => {
         30_000,
       );
     await drawn(0);
-    // A turn is a transform of the same drawing (a new drawing would have a new address).
+    // A turn is a transform of the same image element with the same drawing.
     const thumb = `document.querySelector('[data-pos="0"] img.page-tile-thumb')`;
-    const before = await desktop.execute(`return ${thumb}.src`);
+    const before = await desktop.execute(`const i = ${thumb}; i.mark = true; return i.src`);
     await desktop.execute(`document.querySelector('[data-pos="0"] [aria-label="تدوير"]').click()`);
     await desktop.waitFor(`return ${thumb}.style.transform === 'rotate(90deg)'`);
-    expect(await desktop.execute(`return ${thumb}.src`)).toEqual(before);
+    expect(await desktop.execute(`const i = ${thumb}; return [i.src, i.mark]`)).toEqual([
+      before,
+      true,
+    ]);
 
     // Through the whole list and back: within the budget, the last pages drawn, the first again.
     const bottom = await desktop.execute<number>(`return document.documentElement.scrollHeight`);

@@ -95,11 +95,19 @@ describe('a 1,500-page PDF in the studio', () => {
     await page.evaluate(() => window.scrollTo(0, 0));
     await drawn(0);
     const thumb = page.locator('[data-pos="0"] img.page-tile-thumb');
-    // A new drawing would have a new address.
-    const before = await thumb.getAttribute('src');
+    // The same image element with the same drawing, only turned.
+    const before = await thumb.evaluate((image: HTMLImageElement & { mark?: boolean }) => {
+      image.mark = true;
+      return image.src;
+    });
     await page.locator('[data-pos="0"]').getByRole('button', { name: 'تدوير' }).click();
     expect(await thumb.getAttribute('style')).toContain('rotate(90deg)');
-    expect(await thumb.getAttribute('src')).toBe(before);
+    expect(
+      await thumb.evaluate((image: HTMLImageElement & { mark?: boolean }) => [
+        image.src,
+        image.mark,
+      ]),
+    ).toEqual([before, true]);
   });
 
   it('keeps the thumbnails within the budget through the whole list, and draws them again', async () => {

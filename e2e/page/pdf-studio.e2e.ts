@@ -199,7 +199,7 @@ describe('the PDF studio in a browser', () => {
     ).toBe(3);
 
     const thumbs = await thumbnails();
-    expect(thumbs.map((t) => t.source)).toEqual(['blob:', 'blob:', 'blob:', 'blob:', 'blob:']);
+    expect(thumbs.map((t) => t.source)).toEqual(['data:', 'data:', 'data:', 'blob:', 'blob:']);
     // PDF pages are 220 pixels wide whatever their shape; the landscape one is less tall.
     expect(thumbs.slice(0, 3).map((t) => t.width)).toEqual([220, 220, 220]);
     expect(thumbs[0]!.height).toBe(312);

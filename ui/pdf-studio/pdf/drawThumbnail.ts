@@ -7,19 +7,10 @@ const THUMB_QUALITY = 0.7;
 const ROUNDING_NOISE = 1e-6;
 
 export interface DrawnPage {
-  blob: Blob;
+  /** A JPEG data URL: shown without a round trip through the network process, as a blob's is. */
+  url: string;
   width: number;
   height: number;
-}
-
-function jpeg(canvas: HTMLCanvasElement): Promise<Blob> {
-  return new Promise((resolve, reject) =>
-    canvas.toBlob(
-      (blob) => (blob ? resolve(blob) : reject(new Error('thumbnail encoding failed'))),
-      'image/jpeg',
-      THUMB_QUALITY,
-    ),
-  );
 }
 
 /** Also draws the large view of a page, at a wider `width`. */
@@ -38,8 +29,8 @@ export async function drawThumbnail(
     canvas.height = Math.ceil(viewport.height - ROUNDING_NOISE);
     try {
       await page.render({ canvas, viewport }).promise;
-      const blob = await jpeg(canvas);
-      return { blob, width: canvas.width, height: canvas.height };
+      const url = canvas.toDataURL('image/jpeg', THUMB_QUALITY);
+      return { url, width: canvas.width, height: canvas.height };
     } finally {
       canvas.width = 0;
       canvas.height = 0;

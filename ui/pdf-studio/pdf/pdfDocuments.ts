@@ -92,17 +92,18 @@ export class PdfDocuments {
     return total;
   }
 
-  /** Takes the source's bytes, opens it and reads every page's size as a reader sees it. */
+  /**
+   * Takes the source's bytes, opens it and gives one size per page: the first page's as a
+   * reader sees it. Asking PDF.js for every page (a round trip through the worker each) cost
+   * seconds for a thousand pages; a page of another shape shows its own once it is drawn.
+   */
   async list(id: string, bytes: Uint8Array): Promise<PageSize[]> {
     this.#bytes.set(id, bytes);
     try {
       return await this.use(id, async (document) => {
-        const numbers = Array.from({ length: document.numPages }, (_, i) => i + 1);
-        const pages = await Promise.all(numbers.map((n) => document.getPage(n)));
-        return pages.map((page) => {
-          const { width, height } = page.getViewport({ scale: 1 });
-          return { width, height };
-        });
+        const first = await document.getPage(1);
+        const { width, height } = first.getViewport({ scale: 1 });
+        return Array.from({ length: document.numPages }, () => ({ width, height }));
       });
     } catch (error) {
       this.forget(id);

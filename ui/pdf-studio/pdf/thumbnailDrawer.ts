@@ -9,6 +9,8 @@ import { drawThumbnail } from './drawThumbnail';
 import type { PdfDocuments } from './pdfDocuments';
 
 const IN_HAND = 2;
+/** A far page waits for an idle moment, but not longer than this on a busy view. */
+const IDLE_WAIT_MS = 100;
 /** An estimate for the idle fill's room check: a text page's thumbnail is about this size. */
 const TYPICAL_THUMB_BYTES = 24 * 1024;
 
@@ -138,7 +140,8 @@ export class ThumbnailDrawer {
         if (!this.#cache.has(key) && !this.#inHand.has(key)) this.#draw(next.page);
         this.#pump();
       };
-      if (typeof requestIdleCallback === 'function') requestIdleCallback(resume, { timeout: 500 });
+      if (typeof requestIdleCallback === 'function')
+        requestIdleCallback(resume, { timeout: IDLE_WAIT_MS });
       else setTimeout(resume, 0);
       return;
     }
@@ -152,13 +155,8 @@ export class ThumbnailDrawer {
       .then(
         (drawn) => {
           if (this.#closed) return;
-          const url = URL.createObjectURL(drawn.blob);
-          this.#cache.put(key, {
-            url,
-            bytes: drawn.blob.size,
-            width: drawn.width,
-            height: drawn.height,
-          });
+          // A string of one-byte characters: its length is its size.
+          this.#cache.put(key, { ...drawn, bytes: drawn.url.length });
           this.#drawnOnce.add(key);
         },
         (error: unknown) => {

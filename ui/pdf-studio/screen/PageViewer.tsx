@@ -35,19 +35,15 @@ function useLargeDrawing(
   const wanted = source?.kind === 'pdf' && item ? `${item.source}:${item.index}` : '';
   useEffect(() => {
     if (!wanted || !item) return;
-    let url = '';
     let cancelled = false;
     documents
       .use(item.source, (document) => drawThumbnail(document, item.index, LARGE_WIDTH))
       .then((page) => {
-        if (cancelled) return;
-        url = URL.createObjectURL(page.blob);
-        setDrawn({ key: wanted, url });
+        if (!cancelled) setDrawn({ key: wanted, url: page.url });
       })
       .catch((error: unknown) => console.warn('the large view could not be drawn', error));
     return () => {
       cancelled = true;
-      if (url) URL.revokeObjectURL(url);
     };
     // The page is named by its key; the item object changes with its marks.
     // eslint-disable-next-line react-hooks/exhaustive-deps

@@ -44,7 +44,8 @@ export interface StudioThumbnails {
 
 function makeThumbnails(): StudioThumbnails {
   const documents = new PdfDocuments();
-  const cache = new ThumbnailCache((url) => URL.revokeObjectURL(url));
+  // Data URLs: nothing to give back but the string itself.
+  const cache = new ThumbnailCache(() => {});
   return { documents, cache, drawer: new ThumbnailDrawer(documents, cache) };
 }
 
