@@ -86,3 +86,11 @@ cmake_language(DEFER CALL target_link_libraries nirva_core_tests PRIVATE nirva_p
 cmake_language(DEFER CALL target_compile_definitions nirva_core_tests PRIVATE
                "NIRVA_DIST_DIR=\"${NIRVA_DIST_DIR}\"")
 include("${CMAKE_CURRENT_LIST_DIR}/packaging.cmake")
+
+# Test build only: plays the window manager and a file manager in the desktop tests.
+if(NIRVA_TEST_BUILD)
+  pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+  add_executable(nirva-desktop-test-tool tools/desktop_test_tool.cpp)
+  target_link_libraries(nirva-desktop-test-tool PRIVATE PkgConfig::WEBKIT PkgConfig::X11)
+  target_compile_options(nirva-desktop-test-tool PRIVATE -Wall -Wextra)
+endif()

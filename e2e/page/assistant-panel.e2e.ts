@@ -434,7 +434,7 @@ describe('a local model in its default set-up', () => {
   it('answers the page from an origin on its default list', async () => {
     await restartWith(null);
     await openPanel();
-    await status().getByText('اكتُشف 1 نموذج محلي').waitFor();
+    await status().getByText('اكتُشف نموذج محلي واحد').waitFor();
     await ask('حدثني عن رواية الحرافيش');
     await entries().last().getByText(ANSWER).waitFor();
     expect(model.requests.every((r) => r.headers.origin === site.origin)).toBe(true);

@@ -165,7 +165,9 @@ describe('stamping in the browser', () => {
     await pageTile(2).click();
 
     await tiles().nth(2).getByRole('button', { name: 'تدوير' }).click();
-    await press(pageTile(3));
+    // Space selects from the keyboard (Enter opens the large view).
+    await pageTile(3).focus();
+    await page.keyboard.press('Space');
     await place(PLACED[3]!);
     await pageTile(3).click();
     await card().getByText('تُضاف إلى الصفحة 1 ').waitFor();

@@ -229,7 +229,7 @@ describe('the PDF studio in a browser', () => {
     await press(one, 'Space');
     expect(await one.getAttribute('aria-pressed')).toBe('true');
     expect(await countLine().textContent()).toBe('5 صفحات من 3 ملفات · صفحة محددة');
-    await press(one);
+    await press(one, 'Space');
     expect(await countLine().textContent()).toBe('5 صفحات من 3 ملفات · اضغط على صفحة لتحديدها');
 
     // Ends of the list: no way further.
@@ -328,12 +328,18 @@ describe('the PDF studio in a browser', () => {
   it('shows scanned pages (JPEG 2000, CMYK, JBIG2) in their thumbnails', async () => {
     const imageUrls = await blobThumbnails();
     expect(imageUrls.length).toBeGreaterThan(0);
+    const listed = await tiles().count();
     await press(page.getByRole('button', { name: 'ابدأ من جديد' }));
     expect(await grid().count()).toBe(0);
-    // The images' object URLs went with their pages.
-    expect(await readable(imageUrls)).toEqual(imageUrls.map(() => false));
+    // Starting over can be undone, so the images' object URLs stay with the undo history.
+    expect(await readable(imageUrls)).toEqual(imageUrls.map(() => true));
     // Focus does not fall out of the screen with the last tile.
     expect(await addButton().evaluate((b) => b === document.activeElement)).toBe(true);
+    expect(await page.locator('.studio-undo-offer').textContent()).toBe('بدأت من جديد.تراجع');
+    await press(page.locator('.studio-undo-button'));
+    expect(await tiles().count()).toBe(listed);
+    await press(page.getByRole('button', { name: 'ابدأ من جديد' }));
+    expect(await grid().count()).toBe(0);
     await choose(
       fixture('scan-jpx.pdf', 'application/pdf', jpeg2000Pdf()),
       fixture('scan-cmyk.pdf', 'application/pdf', cmykPdf()),
@@ -415,12 +421,16 @@ describe('the PDF studio in a browser', () => {
     await press(page.getByRole('button', { name: 'ابدأ من جديد' }));
   });
 
-  it('releases the images when the studio closes', async () => {
+  it('keeps the pages and their images when going home and back', async () => {
     await choose(files.small);
     const imageUrls = await blobThumbnails();
     expect(await readable(imageUrls)).toEqual([true]);
     await press(page.getByRole('button', { name: 'الرئيسية' }));
     await page.getByRole('heading', { level: 1, name: 'نيرفا للكمبيوتر' }).waitFor();
-    expect(await readable(imageUrls)).toEqual([false]);
+    expect(await readable(imageUrls)).toEqual([true]);
+    await page.getByRole('button', { name: /استوديو PDF/ }).click();
+    await page.getByRole('heading', { level: 1, name: 'استوديو PDF' }).waitFor();
+    expect(await tiles().count()).toBe(1);
+    expect(await blobThumbnails()).toEqual(imageUrls);
   });
 });

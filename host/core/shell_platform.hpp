@@ -37,6 +37,8 @@ struct MessageDialogOptions {
   MessageKind kind = MessageKind::Info;
   std::string okLabel;
   std::optional<std::string> cancelLabel;
+  // For questions whose OK button loses something: Enter answers cancel.
+  bool cancelIsDefault = false;
 };
 
 class ShellPlatform {

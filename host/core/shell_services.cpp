@@ -1,8 +1,10 @@
 #include "shell_services.hpp"
 
+#include <cstdio>
 #include <deque>
 #include <stdexcept>
 
+#include "product.hpp"
 #include "url_allow_list.hpp"
 
 namespace nirva {
@@ -117,6 +119,7 @@ void ShellServices::registerInto(CommandRouter& router) {
   router.add("notification_send", bind("notification_send", &ShellServices::sendNotification));
   router.add("opener_open_url", bind("opener_open_url", &ShellServices::openUrl));
   router.add("model_request", bind("model_request", &ShellServices::modelRequest));
+  router.add("window_set_unsaved", bind("window_set_unsaved", &ShellServices::setUnsavedWork));
   router.add("print", [this](const json&, Respond respond) {
     std::optional<std::string> toFile;
     if (!presets_->print.empty()) {
@@ -182,6 +185,34 @@ void ShellServices::messageDialog(const json& args, Respond respond) {
   }
   platform_.showMessageDialog(options, [options, respond](bool okPressed) {
     respond(Reply::ok(okPressed || !options.cancelLabel ? options.okLabel : *options.cancelLabel));
+  });
+}
+
+void ShellServices::setUnsavedWork(const json& args, Respond respond) {
+  unsavedWork_ = required<bool>(args, "unsaved");
+  respond(Reply::ok());
+}
+
+void ShellServices::confirmClose(std::function<void(bool close)> done) {
+  if (!unsavedWork_) return done(true);
+  // A second close request while the question is open is the same request.
+  if (askingToClose_) return done(false);
+  if (!presets_->message.empty()) {
+    auto label = std::move(presets_->message.front());
+    presets_->message.pop_front();
+#ifdef NIRVA_TEST_BUILD
+    std::fprintf(stderr, "nirva-desktop: asked \"%s\", answered \"%s\"\n", kUnsavedWorkQuestion,
+                 label.c_str());
+#endif
+    return done(label == kCloseWithoutSaving);
+  }
+  askingToClose_ = true;
+  MessageDialogOptions options{kUnsavedWorkQuestion, std::string(window_record::kTitle),
+                               MessageKind::Warning, kCloseWithoutSaving,
+                               kKeepWindow,          true};
+  platform_.showMessageDialog(options, [this, done = std::move(done)](bool okPressed) {
+    askingToClose_ = false;
+    done(okPressed);
   });
 }
 

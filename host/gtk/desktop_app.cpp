@@ -68,6 +68,10 @@ DesktopApp::DesktopApp(LaunchOptions options) : options_(options), scheme_(packe
 #endif
   guard_ = std::make_unique<PageGuard>(view_, GTK_WINDOW(window_), router_);
   firstLoadHold_ = std::make_unique<FirstLoadDrawHold>(view_, window_);
+  dropGrant_ = std::make_unique<FileDropGrant>(view_, files_.scope());
+  router_.add("window_dropped_files", [this](const nlohmann::json&, Respond respond) {
+    respond(Reply::ok(dropGrant_->takeDropped()));
+  });
   // Loading first lets the web process start while the window maps.
   reportMilestone("loading");
   webkit_web_view_load_uri(view_, std::string(product::kStartUrl).c_str());
@@ -75,6 +79,7 @@ DesktopApp::DesktopApp(LaunchOptions options) : options_(options), scheme_(packe
 }
 
 DesktopApp::~DesktopApp() {
+  dropGrant_.reset();
   firstLoadHold_.reset();
   guard_.reset();
   if (window_) gtk_widget_destroy(window_);
@@ -140,6 +145,13 @@ void DesktopApp::createWindow() {
                      gtk_main_quit();
                    }),
                    this);
+  // Closing from the window manager asks first when the page has unsaved work.
+  g_signal_connect(window_, "delete-event",
+                   G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer self) -> gboolean {
+                     static_cast<DesktopApp*>(self)->askToClose();
+                     return TRUE;
+                   }),
+                   this);
   // The page (or a WebDriver session ending) asks to close: the application ends.
   g_signal_connect_swapped(view_, "close", G_CALLBACK(gtk_widget_destroy), window_);
 }
@@ -151,6 +163,12 @@ void DesktopApp::showWindow() {
 }
 
 void DesktopApp::run() { gtk_main(); }
+
+void DesktopApp::askToClose() {
+  services_->confirmClose([this](bool close) {
+    if (close && window_) gtk_widget_destroy(window_);
+  });
+}
 
 void DesktopApp::enableAutomation() {
 #ifdef NIRVA_TEST_BUILD

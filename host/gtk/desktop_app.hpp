@@ -9,6 +9,7 @@
 #include "bridge_channel.hpp"
 #include "command_router.hpp"
 #include "file_access.hpp"
+#include "file_drop_grant.hpp"
 #include "first_load_draw_hold.hpp"
 #include "gobject_ref.hpp"
 #include "gtk_platform.hpp"
@@ -37,6 +38,7 @@ class DesktopApp {
   void createWindow();
   void showWindow();
   void enableAutomation();
+  void askToClose();
 
   LaunchOptions options_;
   CommandTable commands_;
@@ -52,6 +54,7 @@ class DesktopApp {
   std::unique_ptr<ShellServices> services_;
   std::unique_ptr<PageGuard> guard_;
   std::unique_ptr<FirstLoadDrawHold> firstLoadHold_;
+  std::unique_ptr<FileDropGrant> dropGrant_;
 };
 
 }  // namespace nirva::gtk

@@ -140,7 +140,9 @@ void GtkPlatform::showMessageDialog(const MessageDialogOptions& options,
     gtk_dialog_add_button(GTK_DIALOG(dialog), options.cancelLabel->c_str(), GTK_RESPONSE_CANCEL);
   }
   gtk_dialog_add_button(GTK_DIALOG(dialog), options.okLabel.c_str(), GTK_RESPONSE_OK);
-  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), options.cancelIsDefault && options.cancelLabel
+                                                          ? GTK_RESPONSE_CANCEL
+                                                          : GTK_RESPONSE_OK);
   using Done = std::function<void(bool)>;
   g_signal_connect_data(
       dialog, "response", G_CALLBACK(+[](GtkDialog* d, gint response, gpointer data) {

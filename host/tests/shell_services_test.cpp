@@ -160,6 +160,30 @@ TEST_F(ShellServicesTest, MessageDialogAnswersThePressedLabel) {
   EXPECT_EQ(call("dialog_message", question).value, "إلغاء");
 }
 
+TEST_F(ShellServicesTest, ClosingAsksOnlyWhileThePageHasUnsavedWork) {
+  std::vector<bool> answers;
+  auto record = [&answers](bool close) { answers.push_back(close); };
+  services.confirmClose(record);
+  EXPECT_FALSE(platform.lastMessage.has_value());
+
+  EXPECT_FALSE(call("window_set_unsaved", {{"unsaved", true}}).failed());
+  platform.okAnswer = false;
+  services.confirmClose(record);
+  ASSERT_TRUE(platform.lastMessage.has_value());
+  EXPECT_EQ(platform.lastMessage->message, kUnsavedWorkQuestion);
+  EXPECT_EQ(platform.lastMessage->okLabel, kCloseWithoutSaving);
+  EXPECT_EQ(platform.lastMessage->cancelLabel, std::optional<std::string>(kKeepWindow));
+  EXPECT_TRUE(platform.lastMessage->cancelIsDefault);
+  platform.okAnswer = true;
+  services.confirmClose(record);
+
+  EXPECT_FALSE(call("window_set_unsaved", {{"unsaved", false}}).failed());
+  services.confirmClose(record);
+  EXPECT_EQ(answers, (std::vector<bool>{true, false, true, true}));
+  EXPECT_TRUE(call("window_set_unsaved", {{"unsaved", "yes"}}).failed());
+  EXPECT_TRUE(call("window_set_unsaved", json::object()).failed());
+}
+
 TEST_F(ShellServicesTest, MalformedArgumentsAreRefusedBeforeAnyDialog) {
   const std::pair<const char*, json> cases[] = {
       {"dialog_open", {{"multiple", "yes"}}},
@@ -260,6 +284,17 @@ TEST_F(ShellServicesTest, TestBuildPresetsAnswerTheNextDialogInsteadOfAPerson) {
   EXPECT_EQ(call("dialog_open").value, "/p/a.pdf");
   EXPECT_FALSE(platform.lastOpen);
   EXPECT_FALSE(scope.check("/p/a.pdf", FileAccessKind::Read));
+}
+
+TEST_F(ShellServicesTest, TestBuildPresetAnswersTheCloseQuestion) {
+  std::vector<bool> answers;
+  EXPECT_FALSE(call("window_set_unsaved", {{"unsaved", true}}).failed());
+  EXPECT_FALSE(call("test_preset_dialog", {{"message", kKeepWindow}}).failed());
+  EXPECT_FALSE(call("test_preset_dialog", {{"message", kCloseWithoutSaving}}).failed());
+  services.confirmClose([&](bool close) { answers.push_back(close); });
+  services.confirmClose([&](bool close) { answers.push_back(close); });
+  EXPECT_EQ(answers, (std::vector<bool>{false, true}));
+  EXPECT_FALSE(platform.lastMessage);
 }
 
 TEST_F(ShellServicesTest, TestBuildPrintPresetSendsTheNextPrintToThatFileOnce) {

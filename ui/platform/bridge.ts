@@ -73,6 +73,33 @@ export async function pickFiles(
 }
 
 /**
+ * Files dropped from the file manager, by their paths (the host lets the page read dropped
+ * files): each is read only when `read` is called.
+ */
+export function droppedFiles(
+  paths: readonly string[],
+): { name: string; type: string; read(): Promise<Uint8Array> }[] {
+  return paths.map((path) => {
+    const name = fileNameFromPath(path);
+    return {
+      name,
+      type: typeForFileName(name),
+      read: async () => (await loadShellServices()).readFile(path),
+    };
+  });
+}
+
+/** The paths of the files just dropped on the desktop window (empty in a plain web page). */
+export async function takeDroppedPaths(): Promise<string[]> {
+  if (!isDesktop()) return [];
+  const services = await loadShellServices();
+  const paths = await services.invokeCommand('window_dropped_files');
+  return Array.isArray(paths)
+    ? paths.filter((path): path is string => typeof path === 'string')
+    : [];
+}
+
+/**
  * Asks where to save and writes the content there. With createNew the file must
  * not exist yet, and it is closed even when writing fails. Null when cancelled.
  */

@@ -13,13 +13,18 @@ export interface DrawnPage {
   height: number;
 }
 
-export async function drawThumbnail(document: PDFDocumentProxy, index: number): Promise<DrawnPage> {
+/** Also draws the large view of a page, at a wider `width`. */
+export async function drawThumbnail(
+  document: PDFDocumentProxy,
+  index: number,
+  width: number = THUMB_WIDTH,
+): Promise<DrawnPage> {
   const page = await document.getPage(index + 1);
   try {
     const natural = page.getViewport({ scale: 1 });
-    const viewport = page.getViewport({ scale: THUMB_WIDTH / natural.width });
+    const viewport = page.getViewport({ scale: width / natural.width });
     const canvas = window.document.createElement('canvas');
-    // Rounded up, but not past 220 for a width that is 220 plus rounding noise.
+    // Rounded up, but not past the width for a width plus rounding noise.
     canvas.width = Math.ceil(viewport.width - ROUNDING_NOISE);
     canvas.height = Math.ceil(viewport.height - ROUNDING_NOISE);
     try {

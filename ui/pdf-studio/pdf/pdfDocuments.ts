@@ -130,6 +130,17 @@ export class PdfDocuments {
     }
   }
 
+  /** Takes the bytes of PDF sources that it does not know yet (the studio shown again). */
+  remember(
+    sources: Iterable<{ id: string; kind: string; bytes: Uint8Array; password?: string }>,
+  ): void {
+    for (const source of sources) {
+      if (source.kind !== 'pdf' || this.#bytes.has(source.id)) continue;
+      this.#bytes.set(source.id, source.bytes);
+      if (source.password !== undefined) this.#passwords.set(source.id, source.password);
+    }
+  }
+
   /** Runs `work` on the source's open document, opening it when needed. */
   async use<T>(id: string, work: (document: PDFDocumentProxy) => Promise<T>): Promise<T> {
     const entry = this.#entry(id);

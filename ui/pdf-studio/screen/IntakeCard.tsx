@@ -1,7 +1,7 @@
 // Choosing files: the add button (desktop picker or the page's file input), what is being
 // read, how many thumbnails are drawn, the last failure, and how many pages and files are listed.
 import { FilePlus2 } from 'lucide-react';
-import { useRef, useSyncExternalStore, type ChangeEvent, type Ref } from 'react';
+import { useRef, useSyncExternalStore, type ChangeEvent, type ReactNode, type Ref } from 'react';
 import { MixedText } from '../../tools-common/MixedText';
 import { ToolCard } from '../../tools-common/ToolCard';
 import { styleRoles } from '../../tools-common/styleRoles';
@@ -38,6 +38,8 @@ interface IntakeCardProps {
   /** Files chosen in the page's file input; the input is emptied once they have been read. */
   onChosen(files: File[]): Promise<void>;
   addButtonRef?: Ref<HTMLButtonElement>;
+  /** Shown beside the status line (the offer to undo a removal). */
+  children?: ReactNode;
 }
 
 export function IntakeCard({
@@ -50,6 +52,7 @@ export function IntakeCard({
   onPickDesktop,
   onChosen,
   addButtonRef,
+  children,
 }: IntakeCardProps) {
   const input = useRef<HTMLInputElement>(null);
   const label = 'اختر ملفات PDF أو صور';
@@ -91,6 +94,7 @@ export function IntakeCard({
           <MixedText text={status} />
         </p>
         <DrawnBar source={progress} />
+        {children}
       </div>
       {error ? (
         <p className="studio-error" role="alert">

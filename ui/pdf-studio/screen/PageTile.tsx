@@ -1,13 +1,13 @@
 // One page of the grid: its thumbnail (or a placeholder of the page's shape until it is
 // drawn), the selection toggle and the four page buttons.
+import { ArrowDown, ArrowUp, Check, RotateCw, Trash2 } from 'lucide-react';
 import { countText, nouns } from '../../tools-common/arabicCount';
-import { ArrowDown, ArrowUp, RotateCw, Trash2 } from 'lucide-react';
 import { memo, useCallback, useSyncExternalStore } from 'react';
 import type { ThumbnailCache } from '../model/thumbnailCache';
 import type { PdfPageItem } from '../model/types';
-import { THUMB_WIDTH } from '../pdf/drawThumbnail';
 import { thumbKey } from '../pdf/thumbnailDrawer';
 import { PageButton } from './PageButton';
+import { PageSheet } from './PageSheet';
 
 export type Control = 'up' | 'down' | 'rotate' | 'delete';
 
@@ -20,6 +20,10 @@ export const CONTROL_LABEL: Record<Control, string> = {
 
 export interface PageOperations {
   toggle(key: string): void;
+  /** A click on the thumbnail: toggles it, or with Shift adds the range from the last one. */
+  pick(position: number, range: boolean): void;
+  /** The large view of the page. */
+  open(position: number): void;
   move(index: number, step: -1 | 1): void;
   rotate(key: string): void;
   remove(key: string): void;
@@ -32,10 +36,17 @@ export interface PageTileProps {
   operations: PageOperations;
   cache: ThumbnailCache;
   onControl(key: string, position: number, control: Control): void;
+  /** Which file and which of its pages. */
+  label: string;
+  /** The page number the export would write on it, when page numbers are on. */
+  numberText?: string;
+  /** Where the drop marker shows while pages are dragged over this tile. */
+  dropSide?: 'before' | 'after';
+  dragged?: boolean;
 }
 
 /** The drawn thumbnail's address, or empty while it is not drawn. */
-function useThumbnailUrl(cache: ThumbnailCache, item: PdfPageItem): string {
+export function useThumbnailUrl(cache: ThumbnailCache, item: PdfPageItem): string {
   const key = item.thumb ? '' : thumbKey(item);
   const subscribe = useCallback(
     (changed: () => void) => (key ? cache.subscribe(key, changed) : () => {}),
@@ -45,6 +56,14 @@ function useThumbnailUrl(cache: ThumbnailCache, item: PdfPageItem): string {
   return item.thumb || url || '';
 }
 
+function tileClass(selected: boolean, dragged: boolean, dropSide?: 'before' | 'after'): string {
+  let name = 'page-tile';
+  if (selected) name += ' page-tile-selected';
+  if (dragged) name += ' page-tile-dragged';
+  if (dropSide) name += ` page-tile-drop-${dropSide}`;
+  return name;
+}
+
 export const PageTile = memo(function PageTile({
   item,
   position,
@@ -52,20 +71,20 @@ export const PageTile = memo(function PageTile({
   operations,
   cache,
   onControl,
+  label,
+  numberText,
+  dropSide,
+  dragged = false,
 }: PageTileProps) {
   const number = position + 1;
   const url = useThumbnailUrl(cache, item);
-  const turn = { transform: `rotate(${item.rotation}deg)` };
-  // The page's shape at thumbnail width, so the tile does not change when the drawing arrives.
-  const width = THUMB_WIDTH;
-  const height = Math.max(1, Math.round((THUMB_WIDTH * item.height) / (item.width || 1)));
   const run = (control: Control, action: () => void) => () => {
     onControl(item.key, position, control);
     action();
   };
   return (
     <li
-      className={item.selected ? 'page-tile page-tile-selected' : 'page-tile'}
+      className={tileClass(item.selected, dragged, dropSide)}
       data-key={item.key}
       data-pos={position}
       aria-posinset={number}
@@ -76,27 +95,18 @@ export const PageTile = memo(function PageTile({
         className="page-tile-toggle"
         aria-label={`صفحة ${number}`}
         aria-pressed={item.selected}
-        onClick={() => operations.toggle(item.key)}
+        title={label}
+        onClick={(event) => operations.pick(position, event.shiftKey)}
+        onDoubleClick={() => operations.open(position)}
       >
-        {url ? (
-          <img
-            className="page-tile-thumb"
-            src={url}
-            alt=""
-            decoding="async"
-            draggable={false}
-            style={turn}
-          />
-        ) : (
-          <canvas
-            className="page-tile-thumb page-tile-placeholder"
-            width={width}
-            height={height}
-            aria-hidden="true"
-            style={turn}
-          />
-        )}
+        <PageSheet item={item} url={url} numberText={numberText} />
+        {item.selected ? (
+          <span className="page-tile-check" aria-hidden="true">
+            <Check className="page-button-icon" />
+          </span>
+        ) : null}
       </button>
+      <p className="page-tile-source">{label}</p>
       <div className="page-tile-row">
         <span>
           {number}

@@ -1,7 +1,7 @@
 // The studio's state with the work behind it: reading chosen files, drawing the listed pages'
-// thumbnails, building and saving the document, and giving image addresses back when they are
-// no longer shown.
-import { useCallback, useEffect, useMemo, useReducer, useRef, useState } from 'react';
+// thumbnails, building and saving the document. The state itself is the session's, so it
+// outlives the screen; the thumbnails' machinery belongs to one visit.
+import { useCallback, useEffect, useRef, useState, useSyncExternalStore } from 'react';
 import { pickFiles, type PickedFile } from '../../platform/bridge';
 import { loadImage } from '../../tools-common/loadImage';
 import { saveOrDownload, shareFile } from '../../tools-common/fileOutput';
@@ -18,8 +18,10 @@ import { PdfDocuments } from '../pdf/pdfDocuments';
 import { ThumbnailDrawer } from '../pdf/thumbnailDrawer';
 import { ThumbnailCache } from '../model/thumbnailCache';
 import { pagesToExport } from '../model/pageList';
-import { EMPTY_STUDIO, studioReducer, type StudioState } from '../model/studioState';
-import type { ExportResult, Overlay } from '../model/types';
+import { documentOf, type StudioAction, type StudioState } from '../model/studioState';
+import type { StudioDocument } from '../model/studioDocument';
+import { studioSession } from './studioSession';
+import type { ExportResult } from '../model/types';
 import { usePasswordPrompt, type PasswordPrompt } from './usePasswordPrompt';
 
 const WARM_UP_DELAY_MS = 300;
@@ -95,16 +97,9 @@ export interface Studio {
   state: StudioState;
   passwords: PasswordPrompt;
   thumbnails: StudioThumbnails;
+  dispatch(action: StudioAction): void;
   addFiles(files: readonly IntakeFile[]): Promise<void>;
   pickOnDesktop(): Promise<void>;
-  toggle(key: string): void;
-  move(index: number, step: -1 | 1): void;
-  rotate(key: string): void;
-  remove(key: string): void;
-  addOverlay(overlay: Overlay): void;
-  clearOverlays(): void;
-  startOver(): void;
-  setPageNumbers(on: boolean): void;
   exportDocument(selectedOnly: boolean): Promise<void>;
   /** Stops the document being built; null when none is. */
   cancelExport: (() => void) | null;
@@ -112,13 +107,10 @@ export interface Studio {
   share(): Promise<void>;
 }
 
+const dispatch = studioSession.dispatch;
+
 export function useStudio(): Studio {
-  const [state, dispatch] = useReducer(studioReducer, EMPTY_STUDIO);
-  // Exports and start over act on the state as it is when they begin.
-  const current = useRef(state);
-  current.current = state;
-  // Image sources' object URLs, by source id, so they can be revoked with their sources.
-  const imageUrls = useRef(new Map<string, string>());
+  const state = useSyncExternalStore(studioSession.subscribe, studioSession.get);
   const closed = useRef(new AbortController());
   const passwords = usePasswordPrompt();
   const askPassword = passwords.ask;
@@ -130,11 +122,11 @@ export function useStudio(): Studio {
   useEffect(() => {
     const controller = new AbortController();
     closed.current = controller;
-    const urls = imageUrls.current;
     // Made again when the screen mounts again (React's checks mount twice in development).
     let own = live.current;
     if (own.drawer.closed) setThumbnails((own = makeThumbnails()));
     const hidden = exposeForTests(own);
+    const forget = studioSession.onReleased((id) => own.documents.forget(id));
     // The PDF library and its worker start once the studio has shown, so that the first file
     // added does not wait for them.
     const warmUp = setTimeout(() => {
@@ -144,12 +136,11 @@ export function useStudio(): Studio {
       clearTimeout(warmUp);
       controller.abort();
       hidden();
+      forget();
       own.drawer.close();
       own.documents.close();
       own.cache.clear();
       releasePdfWorker();
-      for (const url of urls.values()) URL.revokeObjectURL(url);
-      urls.clear();
     };
   }, []);
 
@@ -175,14 +166,15 @@ export function useStudio(): Studio {
         setStatus: (text) => dispatch({ type: 'status', text }),
       });
       if (signal.aborted) {
-        // The studio closed meanwhile: nothing will show these pages.
+        // The studio was left meanwhile: this intake is dropped, the document stays.
         for (const url of made) URL.revokeObjectURL(url);
+        dispatch({ type: 'busyEnded' });
         return;
       }
       for (const source of result.sources) {
         if (source.kind !== 'image') continue;
         const item = result.items.find((candidate) => candidate.source === source.id);
-        if (item) imageUrls.current.set(source.id, item.thumb);
+        if (item) studioSession.keepImageUrl(source.id, item.thumb);
       }
       dispatch({
         type: 'intakeFinished',
@@ -209,6 +201,8 @@ export function useStudio(): Studio {
   const saveResult = useCallback(async (result: ExportResult) => {
     try {
       const path = await saveOrDownload(result.content, result.name);
+      const written = documentWritten.get(result);
+      if (path !== null && written) dispatch({ type: 'written', document: written });
       if (path) dispatch({ type: 'saved', result, path });
     } catch (error) {
       console.error('saving the document failed', error);
@@ -218,7 +212,8 @@ export function useStudio(): Studio {
 
   const exportDocument = useCallback(
     async (selectedOnly: boolean) => {
-      const { items, sources, pageNumbers } = current.current;
+      const document = documentOf(studioSession.get());
+      const { items, sources, pageNumbers } = document;
       const pages = pagesToExport(items, selectedOnly);
       dispatch({ type: 'exportStarted' });
       const building = new AbortController();
@@ -257,6 +252,7 @@ export function useStudio(): Studio {
           closedSignal.removeEventListener('abort', stopBuilding);
           setCancelExport(null);
         }
+        documentWritten.set(result, document);
         // The decrypted pages go out without a lock; say so, since the user may expect one.
         const unlocked = pages.some((page) => sources.get(page.source)?.encrypted);
         dispatch({
@@ -273,60 +269,36 @@ export function useStudio(): Studio {
   );
 
   const saveAgain = useCallback(async () => {
-    const result = current.current.result;
+    const result = studioSession.get().result;
     if (result) await saveResult(result);
   }, [saveResult]);
 
   const share = useCallback(async () => {
-    const result = current.current.result;
+    const result = studioSession.get().result;
     if (result) await shareFile(result.content, result.name);
   }, []);
 
-  const startOver = useCallback(() => {
-    for (const id of current.current.sources.keys()) {
-      const url = imageUrls.current.get(id);
-      if (url === undefined) continue;
-      URL.revokeObjectURL(url);
-      imageUrls.current.delete(id);
-    }
-    const { documents, cache } = live.current;
-    for (const id of current.current.sources.keys()) documents.forget(id);
-    cache.clear();
-    dispatch({ type: 'startOver' });
-  }, []);
-
-  const operations = useMemo(
-    () => ({
-      toggle: (key: string) => dispatch({ type: 'toggle', key }),
-      move: (index: number, step: -1 | 1) => dispatch({ type: 'move', index, step }),
-      rotate: (key: string) => dispatch({ type: 'rotate', key }),
-      remove: (key: string) => dispatch({ type: 'delete', key }),
-      addOverlay: (overlay: Overlay) => dispatch({ type: 'addOverlay', overlay }),
-      clearOverlays: () => dispatch({ type: 'clearOverlays' }),
-      setPageNumbers: (on: boolean) => dispatch({ type: 'pageNumbers', on }),
-    }),
-    [],
-  );
-
-  // The drawer follows the list: new pages, moves and deletions change what is drawn next.
+  // The drawer follows the list: new pages, moves and deletions change what is drawn next, and
+  // the documents open only for files that the pages shown come from.
+  const { items, sources } = documentOf(state);
   useEffect(() => {
-    thumbnails.drawer.setPages(
-      state.items,
-      (item) => state.sources.get(item.source)?.kind === 'pdf',
-    );
-  }, [thumbnails, state.items, state.sources]);
+    thumbnails.documents.remember(sources.values());
+    thumbnails.drawer.setPages(items, (item) => sources.get(item.source)?.kind === 'pdf');
+  }, [thumbnails, items, sources]);
 
   return {
     state,
     passwords,
     thumbnails,
+    dispatch,
     addFiles,
     pickOnDesktop,
     exportDocument,
     cancelExport,
     saveAgain,
     share,
-    startOver,
-    ...operations,
   };
 }
+
+// The document each result was built from, so that writing it marks that document saved.
+const documentWritten = new WeakMap<ExportResult, StudioDocument>();

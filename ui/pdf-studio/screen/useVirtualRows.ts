@@ -8,7 +8,13 @@ const OVERSCAN_ROWS = 3;
 /** A first guess of a row's height with its gap, until one is measured. */
 const GUESSED_PITCH = 220;
 
-function useColumns(): number {
+/** Tiles per row: `wide` from a window width of 40rem, `narrow` below. */
+export interface ColumnCounts {
+  wide: number;
+  narrow: number;
+}
+
+function useColumns(counts: ColumnCounts): number {
   const query = '(min-width: 40rem)';
   const [wide, setWide] = useState(() => window.matchMedia(query).matches);
   useEffect(() => {
@@ -17,7 +23,7 @@ function useColumns(): number {
     media.addEventListener('change', changed);
     return () => media.removeEventListener('change', changed);
   }, []);
-  return wide ? 4 : 2;
+  return wide ? counts.wide : counts.narrow;
 }
 
 export interface VirtualRows {
@@ -33,8 +39,12 @@ export interface VirtualRows {
   reveal(position: number, then: () => void): void;
 }
 
-export function useVirtualRows(list: RefObject<HTMLElement | null>, count: number): VirtualRows {
-  const columns = useColumns();
+export function useVirtualRows(
+  list: RefObject<HTMLElement | null>,
+  count: number,
+  counts: ColumnCounts = { wide: 4, narrow: 2 },
+): VirtualRows {
+  const columns = useColumns(counts);
   const rowCount = Math.ceil(count / columns);
   const [pitch, setPitch] = useState(GUESSED_PITCH);
   const [place, setPlace] = useState({ top: 0, height: window.innerHeight });
