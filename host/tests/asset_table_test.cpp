@@ -129,7 +129,7 @@ std::vector<std::uint8_t> brotli(const std::string& data) {
 // the bytes, and the second read would find them damaged.
 TEST(AssetTable, BlobInMemoryReadsTheSameEveryTime) {
   std::mt19937 random(7);
-  std::string data(5 * 4096, '\0');
+  std::string data(std::size_t{5} * 4096, '\0');
   for (char& c : data) c = static_cast<char>(random());
   const std::vector<std::uint8_t> blob = brotli(data);
   ASSERT_GT(blob.size(), 3u * 4096u);
