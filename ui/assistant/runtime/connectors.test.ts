@@ -4,10 +4,10 @@ import {
   discoverModels,
   fetchJson,
   generateLocal,
-  modelToolSet,
   type ConnectorConfig,
   type LocalModel,
 } from './connectors';
+import { modelToolNames } from '../tools/registry';
 import { parseModelToolCall } from './modelToolCall';
 import {
   json,
@@ -198,7 +198,7 @@ describe('generateLocal', () => {
       'Choose one tool as strict JSON {"tool":"name","args":{}}. No commands or extra keys. If no suitable tool choose ask_qurmo. Registry: ';
     expect(system.startsWith(prefix)).toBe(true);
     const tools = JSON.parse(system.slice(prefix.length)) as { name: string }[];
-    expect(tools.map((t) => t.name)).toEqual([...modelToolSet]);
+    expect(tools.map((t) => t.name)).toEqual([...modelToolNames]);
     expect(Object.keys(tools[0]!)).toEqual(['name', 'description', 'parameters']);
     expect(request.body).not.toContain('secret memory');
   });
