@@ -13,7 +13,8 @@ import {
   startTestServer,
   type Handler,
   type TestServer,
-} from '../../ui/assistant/runtime/testing/testServer';
+} from '../../testing/httpServer';
+import { storeKeys } from '../../ui/assistant/runtime/store';
 import { startDesktop, type Desktop } from './harness';
 
 const PREFIX = 'تعذر التنفيذ أو الاتصال. الأدوات المحلية تعمل. ';
@@ -71,7 +72,7 @@ beforeAll(async () => {
   writeFileSync(
     dataFile,
     JSON.stringify({
-      values: { 'nirva-agent-reminders': pastReminders },
+      values: { [storeKeys.reminders]: pastReminders },
       mode: 'fallback',
       modeAuto: true,
       model: '',
@@ -229,7 +230,7 @@ describe('at start', () => {
       40_000,
     );
     await expect
-      .poll(() => JSON.parse(record().values['nirva-agent-reminders'] ?? '[]'), { timeout: 10_000 })
+      .poll(() => JSON.parse(record().values[storeKeys.reminders] ?? '[]'), { timeout: 10_000 })
       .toEqual([
         expect.objectContaining({ id: 'r1', notified: true }),
         expect.not.objectContaining({ notified: true }),
@@ -278,7 +279,7 @@ describe('requests', () => {
     await answer(true);
     count += 1;
     expect(await waitForEntry(count)).toContain('حُفظ محليًا على جهازك');
-    expect(record().values['nirva-agent-reminders']).toContain('بالاجتماع');
+    expect(record().values[storeKeys.reminders]).toContain('بالاجتماع');
 
     // Due six seconds later; the ten-second timer announces it through dunst.
     await desktop.waitFor(

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace nirva {
 
@@ -27,6 +28,8 @@ class CommandTable {
   // Replaces nothing: registering a name twice is a programming error and throws.
   void add(const std::string& name, CommandHandler handler);
   bool contains(const std::string& name) const;
+  // Every registered name, in order.
+  std::vector<std::string> names() const;
   // Unknown names get the command-not-found error and run nothing.
   Reply dispatch(const std::string& name, const nlohmann::json& args) const;
 

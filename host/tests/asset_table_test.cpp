@@ -35,7 +35,9 @@ TEST(PackedAssets, EveryFileOfDistIsServedWithItsOwnBytes) {
   for (const auto& entry : fs::recursive_directory_iterator(dist)) {
     if (!entry.is_regular_file()) continue;
     ++count;
-    std::string path = "/" + fs::relative(entry.path(), dist).generic_string();
+    // Appended rather than "/" + ...: GCC 12 warns falsely (-Wrestrict) on that form.
+    std::string path = "/";
+    path += fs::relative(entry.path(), dist).generic_string();
     auto asset = packedAssets().find(path);
     ASSERT_TRUE(asset) << path;
     EXPECT_LE(asset->compressed.size(), asset->size + 64) << path;

@@ -19,7 +19,7 @@ import {
   unusedOrigin,
   type Reply,
   type TestServer,
-} from './testing/testServer';
+} from '../../../testing/httpServer';
 
 const server = serversClosedAfterEachTest();
 

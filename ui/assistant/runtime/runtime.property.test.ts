@@ -5,7 +5,7 @@ import type { AssistantMode } from '../data/assistantData';
 import { connectorMessages, type LocalModelKind } from './connectors';
 import { toolRegistry } from '../tools/registry';
 import { runtimeMessages } from './runtime';
-import { runtimeHarness } from './testing/runtimeHarness';
+import { runtimeHarness } from '../../../testing/runtimeHarness';
 import {
   json,
   redirect,
@@ -14,7 +14,7 @@ import {
   text,
   type Reply,
   type TestServer,
-} from './testing/testServer';
+} from '../../../testing/httpServer';
 
 const toolNames = Object.keys(toolRegistry);
 

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { isAllowedLink, webLinksFor } from './runtime';
 import { storeKeys } from './store';
-import { connectorsFor, runtimeHarness, timeOutOnlyFor } from './testing/runtimeHarness';
+import { connectorsFor, runtimeHarness, timeOutOnlyFor } from '../../../testing/runtimeHarness';
 import {
   json,
   routes,
@@ -10,7 +10,7 @@ import {
   text,
   type Reply,
   type TestServer,
-} from './testing/testServer';
+} from '../../../testing/httpServer';
 
 const server = serversClosedAfterEachTest();
 

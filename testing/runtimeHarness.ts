@@ -1,7 +1,7 @@
 // A runtime wired to recording host callbacks and to the test's own servers.
-import type { AssistantData, AssistantMode } from '../../data/assistantData';
-import type { FetchLike, LocalModel, LocalModelKind } from '../connectors';
-import { createAssistantRuntime, type RuntimeConfig } from '../runtime';
+import type { AssistantData, AssistantMode } from '../ui/assistant/data/assistantData';
+import type { FetchLike, LocalModel, LocalModelKind } from '../ui/assistant/runtime/connectors';
+import { createAssistantRuntime, type RuntimeConfig } from '../ui/assistant/runtime/runtime';
 
 export interface HarnessOptions {
   mode?: AssistantMode;
