@@ -26,7 +26,7 @@ struct RecordingStarter {
   }
 };
 
-ProgramFinder installed(std::set<std::string> names) {
+ProgramFinder installed(const std::set<std::string>& names) {
   return [names](std::string_view name) -> std::optional<std::filesystem::path> {
     if (std::string_view(name).starts_with("/")) return std::filesystem::path(name);
     if (!names.contains(std::string(name))) return std::nullopt;
