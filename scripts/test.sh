@@ -10,6 +10,10 @@ BUILD_DIR=build/host NIRVA_TEST_BUILD=ON bash scripts/build.sh
 echo "== type check"
 npm run --silent typecheck
 
+echo "== ESLint and Prettier"
+npm run --silent lint
+npm run --silent format:check
+
 echo "== host unit tests"
 (cd build/host && ctest --output-on-failure --timeout 600)
 

@@ -2,7 +2,7 @@
 import { AxeBuilder } from '@axe-core/playwright';
 import { mkdirSync } from 'node:fs';
 import type { Page } from 'playwright-core';
-import { afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it } from 'vitest';
 import { PRODUCT_TITLE } from '../../ui/config/product';
 import { FIRST_SCREEN_FACES, FONT_SAMPLES, PAINTED_IN_PACKED_FACES } from '../firstScreenFonts';
 import { MODEL_PROBES, pageFixture, SCREENSHOTS } from './pageFixture';

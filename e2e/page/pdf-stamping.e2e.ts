@@ -161,7 +161,7 @@ describe('stamping in the browser', () => {
       page.waitForEvent('download', { timeout: 60_000 }),
       page.getByRole('button', { name: 'نزّل الملف المدموج (3 صفحة)' }).click(),
     ]);
-    const pdf = new Uint8Array(readFileSync((await download.path())!));
+    const pdf = new Uint8Array(readFileSync(await download.path()));
 
     checkStampedDocument(pdf);
     await checkStampWriting(pdf, referenceStamp);

@@ -349,7 +349,7 @@ describe('the PDF studio in a browser', () => {
         .analyze();
       const found = results.violations.map(
         (v) =>
-          `${v.id}: ${v.nodes.map((node) => `${node.target} ${node.failureSummary ?? ''}`).join(' ')}`,
+          `${v.id}: ${v.nodes.map((node) => `${String(node.target)} ${node.failureSummary ?? ''}`).join(' ')}`,
       );
       expect(found).toEqual([]);
     },

@@ -34,7 +34,7 @@ export async function openDialog(options: {
     filters: options.filters,
   });
   if (Array.isArray(result) && result.every((path) => typeof path === 'string')) {
-    return result as string[];
+    return result;
   }
   const single = asOptionalPath(result, 'dialog_open');
   return single === null ? [] : [single];

@@ -80,7 +80,7 @@ export interface PanelController {
   persist(): Promise<void>;
   askConsent(question: string, key?: string): Promise<boolean>;
   answerConsent(confirmed: boolean, viaEscape?: boolean): Promise<void>;
-  runAction(action: () => Promise<unknown> | unknown, question: string): Promise<void>;
+  runAction(action: () => unknown, question: string): Promise<void>;
   openSystemTarget(target: DeviceTarget): Promise<void>;
   summariseTextFile(): Promise<void>;
   exportData(): Promise<void>;
@@ -224,7 +224,7 @@ export function createPanelController(options: PanelControllerOptions): PanelCon
     if (!viaEscape) view?.focusRequestField();
   }
 
-  async function runAction(action: () => Promise<unknown> | unknown, question: string) {
+  async function runAction(action: () => unknown, question: string) {
     if (state.busy || !state.loaded) return;
     update({ busy: true });
     let entry: HistoryEntry;

@@ -1,11 +1,7 @@
 // Everything the panel needs from outside the page's own logic: the record's
 // loading and saving, model discovery, and the desktop host or its plain-page
 // fallbacks. Tests hand the controller their own.
-import {
-  loadAssistantData,
-  saveAssistantData,
-  type AssistantData,
-} from '../data/assistantData';
+import { loadAssistantData, saveAssistantData, type AssistantData } from '../data/assistantData';
 import { isDesktop, pickFiles, saveFile } from '../../platform/bridge';
 import { downloadBlob } from '../../tools-common/fileOutput';
 import { discoverModels, type LocalModel } from '../runtime/connectors';

@@ -18,7 +18,6 @@ import {
   text,
   unusedOrigin,
   type Reply,
-  type TestServer,
 } from '../../../testing/httpServer';
 
 const server = serversClosedAfterEachTest();

@@ -9,7 +9,6 @@ import {
   serversClosedAfterEachTest,
   text,
   type Reply,
-  type TestServer,
 } from '../../../testing/httpServer';
 
 const server = serversClosedAfterEachTest();

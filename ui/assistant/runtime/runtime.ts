@@ -1,7 +1,6 @@
 // One request end to end: the rating request, planning, the risk policy with
 // its confirmations, the tool executor, and the model fallback by mode.
 // The host is reached only through the callbacks the runtime is given.
-import { buildSettings } from '../../config/buildSettings';
 import type { AssistantData, AssistantMode } from '../data/assistantData';
 import { runCalculator, type CalcResult } from '../engine/calculator';
 import { planRequest } from '../engine/planner';
@@ -18,7 +17,7 @@ import {
   type FetchLike,
   type LocalModel,
 } from './connectors';
-import { isAllowedLink, webLinkKeys, webLinksFor, type LinkOrigins } from './links';
+import { isAllowedLink, webLinkKeys, webLinksFor } from './links';
 import { parseModelToolCall } from './modelToolCall';
 import { defaultRuntimeConfig, type RuntimeConfig } from './runtimeConfig';
 import {

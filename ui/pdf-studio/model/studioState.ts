@@ -1,6 +1,10 @@
 // The studio screen's state and every change to it, as one pure reducer: the hook runs the
 // asynchronous work (reading, building, saving) and reports each step here.
-import { EXPORT_FAILED_MESSAGE, EXPORTING_STATUS, SAVE_FAILED_MESSAGE } from '../intake/intakeRules';
+import {
+  EXPORT_FAILED_MESSAGE,
+  EXPORTING_STATUS,
+  SAVE_FAILED_MESSAGE,
+} from '../intake/intakeRules';
 import {
   addOverlayAt,
   clearOverlaysAt,

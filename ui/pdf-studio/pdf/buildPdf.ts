@@ -60,7 +60,7 @@ export async function buildPdf(
         }
         copiedAhead = await output.copyPages(document, runOfPages(pages, position));
       }
-      page = output.addPage(copiedAhead.shift()!);
+      page = output.addPage(copiedAhead.shift());
     } else {
       page = await addImagePage(output, source);
     }
