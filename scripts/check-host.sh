@@ -14,7 +14,9 @@ clang-format --dry-run -Werror "${sources[@]}"
 echo "== clang-tidy"
 log=$(mktemp)
 status=0
-run-clang-tidy -p "$build_dir" -j "$(nproc)" -quiet 'host/(core|gtk|tests|tools)/' >"$log" 2>&1 ||
+# GCC-only warning options of the build (such as -Wno-restrict) are unknown to clang.
+run-clang-tidy -p "$build_dir" -j "$(nproc)" -quiet -extra-arg=-Wno-unknown-warning-option \
+  'host/(core|gtk|tests|tools)/' >"$log" 2>&1 ||
   status=1
 # Only the findings: the counts of suppressed warnings in system headers are left out.
 grep -v -e '^[0-9]* warnings\? generated\.$' -e '^Suppressed ' -e '^Use -header-filter' \

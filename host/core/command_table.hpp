@@ -12,6 +12,7 @@
 namespace nirva {
 
 // A command's answer: a JSON value, or an error text shown to the page as is.
+// NOLINTNEXTLINE(bugprone-exception-escape): nlohmann::json's moves only assert, never throw.
 struct Reply {
   nlohmann::json value;
   std::optional<std::string> error;
