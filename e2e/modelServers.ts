@@ -8,7 +8,7 @@ import {
   type Handler,
   type RecordedRequest,
   type Reply,
-} from '../ui/assistant/runtime/testing/testServer';
+} from '../testing/httpServer';
 
 // Ollama's default OLLAMA_ORIGINS: localhost, 127.0.0.1 and 0.0.0.0 over http and https,
 // with any port, and a few desktop-app and editor schemes. Never nirva://.

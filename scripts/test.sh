@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test:
-# host unit tests, front-end unit tests, page and desktop end-to-end tests.
+# Installs what is missing, builds everything and runs every test and gate:
+# host unit tests (also under the sanitizers), clang-format and clang-tidy, front-end unit
+# tests, page and desktop end-to-end tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -9,8 +10,15 @@ BUILD_DIR=build/host NIRVA_TEST_BUILD=ON bash scripts/build.sh
 echo "== type check"
 npm run --silent typecheck
 
+echo "== ESLint and Prettier"
+npm run --silent lint
+npm run --silent format:check
+
 echo "== host unit tests"
 (cd build/host && ctest --output-on-failure --timeout 600)
+
+echo "== host gates: clang-format, clang-tidy, unit tests under the sanitizers"
+bash scripts/check-host.sh
 
 echo "== fuzzing the data file's JSON check (about 25 s)"
 bash scripts/fuzz-json-check.sh

@@ -8,7 +8,7 @@ import { desktopBinary, startDesktop, type Desktop } from '../../e2e/desktop/har
 import { imageList, pageInfo, pageTexts } from '../../e2e/pdf-tools/readBack';
 import { scannedDocument, textDocument } from './fixtures';
 import { cpuMsByProcess } from '../cv-preview/processCpu';
-import { findHost, pssSampler, treePss } from './processTree';
+import { findHost, pssSampler, treePss } from '../../testing/processTree';
 
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 const mib = (kib: number) => (kib / 1024).toFixed(0);

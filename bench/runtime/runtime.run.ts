@@ -5,7 +5,7 @@
 import { it } from 'vitest';
 import { parserExamples } from '../../ui/assistant/engine/selfEvaluation';
 import { createAssistantRuntime } from '../../ui/assistant/runtime/runtime';
-import { defaultAssistantData } from '../../ui/assistant/data/assistantData';
+import { defaultAssistantData, type AssistantData } from '../../ui/assistant/data/assistantData';
 
 const cannedReplies: [string, unknown][] = [
   ['/v1/search', { results: [{ name: 'الرياض', latitude: 24.68773, longitude: 46.72185 }] }],
@@ -20,11 +20,13 @@ async function inProcessFetch(input: string): Promise<Response> {
 }
 
 function newRuntime() {
-  const data = { ...defaultAssistantData(), mode: 'local' as const, modeAuto: false };
+  let data: AssistantData = { ...defaultAssistantData(), mode: 'local', modeAuto: false };
   return createAssistantRuntime(
-    data,
     {
-      save: async () => {},
+      record: () => data,
+      save: async (changed) => {
+        if (changed) data = changed;
+      },
       confirm: async () => true,
       navigate: () => {},
       notify: () => {},

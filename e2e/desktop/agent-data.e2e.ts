@@ -13,6 +13,7 @@ import {
   serializeAssistantData,
   type AssistantData,
 } from '../../ui/assistant/data/assistantData';
+import { storeKeys } from '../../ui/assistant/runtime/store';
 import type { NirvaBridge } from '../../ui/platform/nirvaBridge';
 import { startDesktop, type Desktop } from './harness';
 
@@ -75,7 +76,7 @@ describe('assistant data on the desktop', () => {
 
     const record: AssistantData = {
       values: {
-        'nirva-agent-notes': JSON.stringify([
+        [storeKeys.notes]: JSON.stringify([
           { id: 'n-1', text: 'اجتماع الفريق يوم الأحد', createdAt: '2026-12-15T11:00:00.000Z' },
         ]),
       },

@@ -16,7 +16,8 @@ import {
   text,
   type Handler,
   type TestServer,
-} from '../../ui/assistant/runtime/testing/testServer';
+} from '../../testing/httpServer';
+import { storeKeys } from '../../ui/assistant/runtime/store';
 import { ollamaLike, openAiLike } from '../modelServers';
 import { startDesktop, type Desktop } from './harness';
 
@@ -68,7 +69,7 @@ beforeAll(async () => {
   writeFileSync(
     dataFile,
     JSON.stringify({
-      values: { 'nirva-agent-reminders': pastReminders },
+      values: { [storeKeys.reminders]: pastReminders },
       mode: 'fallback',
       modeAuto: true,
       model: '',
@@ -220,7 +221,7 @@ describe('at start', () => {
       40_000,
     );
     await expect
-      .poll(() => JSON.parse(record().values['nirva-agent-reminders'] ?? '[]'), { timeout: 10_000 })
+      .poll(() => JSON.parse(record().values[storeKeys.reminders] ?? '[]'), { timeout: 10_000 })
       .toEqual([
         expect.objectContaining({ id: 'r1', notified: true }),
         expect.not.objectContaining({ notified: true }),
@@ -285,7 +286,7 @@ describe('requests', () => {
     expect(await waitForEntry(count)).toMatch(
       /حُفظ محليًا على جهازك — سيذكّرك بعد 0.1 دقيقة، الساعة \d\d:\d\d/,
     );
-    expect(record().values['nirva-agent-reminders']).toContain('بالاجتماع');
+    expect(record().values[storeKeys.reminders]).toContain('بالاجتماع');
 
     // Due six seconds later; the ten-second timer announces it through dunst.
     await desktop.waitFor(

@@ -16,9 +16,10 @@ import {
 } from '../cv-print/cvPdfChecks';
 import { sampleCv } from '../../ui/cv-builder/cvRecord';
 import { pageTexts } from '../pdf-tools/readBack';
+import { CV_STORAGE_KEY } from '../../ui/cv-builder/cvStorage';
 import { startDesktop, type Desktop } from './harness';
 
-const STORAGE_KEY = 'nirva:pro:cv:v1';
+const STORAGE_KEY = CV_STORAGE_KEY;
 const TITLE = 'منشئ السيرة الذاتية · نيرفا';
 
 let home: string;

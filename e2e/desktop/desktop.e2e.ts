@@ -4,7 +4,8 @@ import { createServer, type Server } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { descendants, findHost } from '../../bench/pdf-studio/processTree';
+import { descendants, findHost } from '../../testing/processTree';
+import { CV_STORAGE_KEY } from '../../ui/cv-builder/cvStorage';
 import { FIRST_SCREEN_FACES, FONT_SAMPLES, PAINTED_IN_PACKED_FACES } from '../firstScreenFonts';
 import { desktopBinary, startDesktop, type Desktop } from './harness';
 import { distinctColours } from './windowImage';
@@ -398,11 +399,11 @@ describe('page storage', () => {
     const home = mkdtempSync(join(tmpdir(), 'nirva-home-'));
     try {
       const first = await startDesktop({ home });
-      await first.execute(`localStorage.setItem('nirva:pro:cv:v1', '{"name":"سارة"}')`);
+      await first.execute(`localStorage.setItem('${CV_STORAGE_KEY}', '{"name":"سارة"}')`);
       await first.close();
       const second = await startDesktop({ home });
       try {
-        expect(await second.execute(`return localStorage.getItem('nirva:pro:cv:v1')`)).toBe(
+        expect(await second.execute(`return localStorage.getItem('${CV_STORAGE_KEY}')`)).toBe(
           '{"name":"سارة"}',
         );
       } finally {

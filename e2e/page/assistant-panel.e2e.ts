@@ -1,35 +1,24 @@
 // The assistant panel as a plain web page in Chromium: keyboard, consent, the
 // page-storage record (damaged, reminders), downloads and accessibility.
 import { AxeBuilder } from '@axe-core/playwright';
-import { existsSync, readFileSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
+import { readFileSync } from 'node:fs';
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startTestServer, type TestServer } from '../../ui/assistant/runtime/testing/testServer';
+import { startTestServer, type TestServer } from '../../testing/httpServer';
+import { ASSISTANT_DATA_STORAGE_KEY } from '../../ui/assistant/data/assistantData';
+import { storeKeys } from '../../ui/assistant/runtime/store';
 import { ollamaLike } from '../modelServers';
-import { launchChromium, type Browser } from './chromium';
-import { serveDirectory, type StaticSite } from './staticServer';
+import { launchChromium } from './chromium';
+import { pageFixture } from './pageFixture';
 
-const DIST = fileURLToPath(new URL('../../dist', import.meta.url));
-const RECORD_KEY = 'desktop-agent';
+const RECORD_KEY = ASSISTANT_DATA_STORAGE_KEY;
 const PREFIX = 'تعذر التنفيذ أو الاتصال. الأدوات المحلية تعمل. ';
 
-let site: StaticSite;
-let browser: Browser;
+const site = pageFixture();
 let page: Page;
 
 beforeAll(async () => {
-  if (!existsSync(`${DIST}/index.html`))
-    throw new Error('dist/ is missing: run `npm run build` first');
-  site = await serveDirectory(DIST);
-  browser = await launchChromium();
-  page = await browser.context.newPage();
-  await page.setViewportSize({ width: 1180, height: 820 });
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await site?.close();
+  page = await site.newPage();
 });
 
 const panel = () => page.getByRole('dialog', { name: 'قرمو' });
@@ -118,7 +107,7 @@ describe('by keyboard alone', () => {
     await page.keyboard.press('Enter');
     await consent().waitFor({ state: 'detached' });
     await entries().getByText('حُفظ محليًا على جهازك').waitFor();
-    expect(JSON.parse((await storedRecord()) ?? '{}').values['nirva-agent-reminders']).toContain(
+    expect(JSON.parse((await storedRecord()) ?? '{}').values[storeKeys.reminders]).toContain(
       'بالاجتماع',
     );
 
@@ -212,7 +201,7 @@ describe('the stored record', () => {
   it('announces a reminder due in the past once at start, and never again', async () => {
     const record = JSON.stringify({
       values: {
-        'nirva-agent-reminders': JSON.stringify([
+        [storeKeys.reminders]: JSON.stringify([
           {
             id: 'r1',
             text: 'دواء الصباح',
@@ -232,7 +221,7 @@ describe('the stored record', () => {
     await status().getByText('تذكير: دواء الصباح').waitFor();
     await expect
       .poll(async () =>
-        JSON.parse(JSON.parse((await storedRecord()) ?? '{}').values['nirva-agent-reminders']),
+        JSON.parse(JSON.parse((await storedRecord()) ?? '{}').values[storeKeys.reminders]),
       )
       .toEqual([
         expect.objectContaining({ id: 'r1', notified: true }),
@@ -260,7 +249,7 @@ describe('saving text', () => {
     ]);
     await restartWith(
       JSON.stringify({
-        values: { 'nirva-agent-notes': notes },
+        values: { [storeKeys.notes]: notes },
         mode: 'cloud',
         modeAuto: false,
         model: '',

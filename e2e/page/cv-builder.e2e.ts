@@ -1,18 +1,16 @@
 // The CV builder as a plain web page in Chromium: the form's rules, the view switch, import,
 // autosave and its failure, printing's refusal and title, keyboard use and accessibility.
 import { AxeBuilder } from '@axe-core/playwright';
-import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { fileURLToPath } from 'node:url';
 import type { Locator, Page } from 'playwright-core';
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { emptyCv, sampleCv, sanitizeCv, type CvRecord } from '../../ui/cv-builder/cvRecord';
-import { launchChromium, type Browser } from './chromium';
-import { serveDirectory, type StaticSite } from './staticServer';
+import { CV_STORAGE_KEY } from '../../ui/cv-builder/cvStorage';
+import { pageFixture } from './pageFixture';
 
-const DIST = fileURLToPath(new URL('../../dist', import.meta.url));
-const STORAGE_KEY = 'nirva:pro:cv:v1';
+const STORAGE_KEY = CV_STORAGE_KEY;
 const CV_TITLE = 'منشئ السيرة الذاتية · نيرفا';
 const EXAMPLE = 'املأ بمثال توضيحي';
 const NAME_FIRST = 'اكتب اسمك أولًا ثم احفظ السيرة.';
@@ -20,24 +18,17 @@ const AUTOSAVE_FAILED = 'تعذّر الحفظ التلقائي على هذا ا
 const IMPORT_DONE = 'تم استيراد السيرة.';
 const IMPORT_INVALID = 'الملف ليس نسخة سيرة صالحة من نيرفا.';
 
-let site: StaticSite;
-let browser: Browser;
+const site = pageFixture();
 let page: Page;
 let files: string;
 
 beforeAll(async () => {
-  if (!existsSync(`${DIST}/index.html`))
-    throw new Error('dist/ is missing: run `npm run build` first');
   files = mkdtempSync(join(tmpdir(), 'nirva-cv-files-'));
-  site = await serveDirectory(DIST);
-  browser = await launchChromium();
-  page = await browser.context.newPage();
+  page = await site.newPage();
   await page.goto(`${site.origin}/#cv`);
 });
 
 afterAll(async () => {
-  await browser?.close();
-  await site?.close();
   if (files) rmSync(files, { recursive: true, force: true });
 });
 

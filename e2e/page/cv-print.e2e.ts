@@ -1,9 +1,7 @@
 // The CV printed to PDF by Debian's Chromium with the page's print rules, read back with
 // poppler-utils: each template in Arabic and English, and a CV that needs a second page.
-import { existsSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, it } from 'vitest';
+import { beforeAll, describe, it } from 'vitest';
 import {
   CV_CASES,
   LANGUAGE_LABELS,
@@ -13,30 +11,18 @@ import {
   expectPackedFontsEmbedded,
   longCv,
 } from '../cv-print/cvPdfChecks';
-import { launchChromium, type Browser } from './chromium';
-import { serveDirectory, type StaticSite } from './staticServer';
+import { CV_STORAGE_KEY } from '../../ui/cv-builder/cvStorage';
+import { pageFixture } from './pageFixture';
 
-const DIST = fileURLToPath(new URL('../../dist', import.meta.url));
-const STORAGE_KEY = 'nirva:pro:cv:v1';
+const STORAGE_KEY = CV_STORAGE_KEY;
 
-let site: StaticSite;
-let browser: Browser;
+const site = pageFixture();
 let page: Page;
 
 beforeAll(async () => {
-  if (!existsSync(`${DIST}/index.html`))
-    throw new Error('dist/ is missing: run `npm run build` first');
-  site = await serveDirectory(DIST);
-  browser = await launchChromium();
-  page = await browser.context.newPage();
-  await page.setViewportSize({ width: 1180, height: 820 });
+  page = await site.newPage();
   await page.goto(`${site.origin}/#cv`);
   await page.getByRole('button', { name: 'املأ بمثال توضيحي' }).click();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await site?.close();
 });
 
 async function printPdf(): Promise<Uint8Array> {

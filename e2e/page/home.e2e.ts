@@ -1,42 +1,22 @@
 // The front end as a plain web page in Chromium: routes, titles, layout, theme, accessibility.
 import { AxeBuilder } from '@axe-core/playwright';
-import { existsSync, mkdirSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
+import { mkdirSync } from 'node:fs';
 import type { Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { localServers } from '../../ui/assistant/runtime/connectors';
+import { afterEach, describe, expect, it } from 'vitest';
+import { PRODUCT_TITLE } from '../../ui/config/product';
 import { FIRST_SCREEN_FACES, FONT_SAMPLES, PAINTED_IN_PACKED_FACES } from '../firstScreenFonts';
-import { launchChromium, type Browser } from './chromium';
-import { serveDirectory, type StaticSite } from './staticServer';
+import { MODEL_PROBES, pageFixture, SCREENSHOTS } from './pageFixture';
 
-const DIST = fileURLToPath(new URL('../../dist', import.meta.url));
-const SCREENSHOTS = fileURLToPath(new URL('../../test-results', import.meta.url));
-const HOME_TITLE = 'نيرفا للكمبيوتر';
+const HOME_TITLE = PRODUCT_TITLE;
 const PDF_TITLE = 'استوديو PDF · نيرفا';
 const CV_TITLE = 'منشئ السيرة الذاتية · نيرفا';
 const LOADING_TEXT = 'جارٍ فتح الأداة…';
-const MODEL_PROBES = new Set(
-  localServers.map(({ base, kind }) => base + (kind === 'ollama' ? '/api/tags' : '/v1/models')),
-);
 
-let site: StaticSite;
-let browser: Browser;
+const site = pageFixture();
 let page: Page;
 let requested: string[];
 // A page given a stand-in desktop bridge loads the shell services like the desktop does.
 let pageHasBridge = false;
-
-beforeAll(async () => {
-  if (!existsSync(`${DIST}/index.html`))
-    throw new Error('dist/ is missing: run `npm run build` first');
-  site = await serveDirectory(DIST);
-  browser = await launchChromium();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await site?.close();
-});
 
 afterEach(async () => {
   await page?.close();
@@ -60,9 +40,8 @@ async function openAt(
   beforeLoad: (p: Page) => Promise<void> = async () => {},
 ): Promise<Page> {
   requested = [];
-  page = await browser.context.newPage();
+  page = await site.newPage(viewport);
   page.on('request', (request) => requested.push(request.url()));
-  await page.setViewportSize(viewport);
   await beforeLoad(page);
   await page.goto(`${site.origin}/${fragment}`);
   return page;
@@ -187,7 +166,7 @@ describe('routes and titles', () => {
 
   it('tells a desktop host once that the first screen has painted, painted in its fonts and answers input', async () => {
     requested = [];
-    page = await browser.context.newPage();
+    page = await site.browser.context.newPage();
     page.on('request', (request) => requested.push(request.url()));
     pageHasBridge = true;
     await page.addInitScript(() => {

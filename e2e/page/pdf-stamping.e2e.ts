@@ -1,9 +1,8 @@
 // Signing and stamping pages in the studio as a plain web page in Chromium, down to the saved file.
 import { AxeBuilder } from '@axe-core/playwright';
-import { existsSync, readFileSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
+import { readFileSync } from 'node:fs';
 import type { Locator, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
 import {
   ANCHOR_LABEL,
   checkStampedDocument,
@@ -14,25 +13,17 @@ import {
   type PlacedMark,
   type ReferenceImage,
 } from '../pdf-tools/stampingScenario';
-import { launchChromium, type Browser } from './chromium';
-import { serveDirectory, type StaticSite } from './staticServer';
+import { pageFixture } from './pageFixture';
 import { markCountOf } from '../pdf-tools/markCount';
 
-const DIST = fileURLToPath(new URL('../../dist', import.meta.url));
 const FIRST_HINT = 'وقّع بإصبعك أو بالفأرة داخل المربع';
 const SAVED_HINT = 'تم حفظ التوقيع مؤقتًا في هذه الصفحة';
 
-let site: StaticSite;
-let browser: Browser;
+const site = pageFixture();
 let page: Page;
 
 beforeAll(async () => {
-  if (!existsSync(`${DIST}/index.html`))
-    throw new Error('dist/ is missing: run `npm run build` first');
-  site = await serveDirectory(DIST);
-  browser = await launchChromium();
-  page = await browser.context.newPage();
-  await page.setViewportSize({ width: 1180, height: 820 });
+  page = await site.newPage();
   await page.goto(`${site.origin}/#pdf`);
   await page.locator('#pdf-input').setInputFiles({
     name: 'stamping.pdf',
@@ -40,11 +31,6 @@ beforeAll(async () => {
     buffer: Buffer.from(await stampingDocument()),
   });
   await tiles().nth(2).waitFor({ timeout: 60_000 });
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await site?.close();
 });
 
 const tiles = () => page.getByRole('list', { name: 'صفحات المستند' }).getByRole('listitem');
@@ -177,7 +163,7 @@ describe('stamping in the browser', () => {
       page.waitForEvent('download', { timeout: 60_000 }),
       page.getByRole('button', { name: 'نزّل الملف المدموج (3 صفحات)' }).click(),
     ]);
-    const pdf = new Uint8Array(readFileSync((await download.path())!));
+    const pdf = new Uint8Array(readFileSync(await download.path()));
 
     checkStampedDocument(pdf);
     await checkStampWriting(pdf, referenceStamp);

@@ -2,22 +2,13 @@
 // thumbnails PDF.js draws, the page operations by keyboard, and the downloaded document read
 // back with qpdf and poppler.
 import { AxeBuilder } from '@axe-core/playwright';
-import { existsSync, mkdirSync, readFileSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
+import { mkdirSync, readFileSync } from 'node:fs';
 import type { Locator, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { localServers } from '../../ui/assistant/runtime/connectors';
 import { makeJpeg, makePdf, makePng } from '../pdf-tools/fixtures';
 import { pageInfo, pageTexts, qpdfCheck } from '../pdf-tools/readBack';
 import { cmykPdf, jbig2Pdf, jpeg2000Pdf } from '../pdf-tools/scanFixtures';
-import { launchChromium, type Browser } from './chromium';
-import { serveDirectory, type StaticSite } from './staticServer';
-
-const DIST = fileURLToPath(new URL('../../dist', import.meta.url));
-const SCREENSHOTS = fileURLToPath(new URL('../../test-results', import.meta.url));
-const MODEL_PROBES = new Set(
-  localServers.map(({ base, kind }) => base + (kind === 'ollama' ? '/api/tags' : '/v1/models')),
-);
+import { MODEL_PROBES, pageFixture, SCREENSHOTS } from './pageFixture';
 
 interface FixtureFile {
   name: string;
@@ -31,8 +22,7 @@ const fixture = (name: string, mimeType: string, bytes: Uint8Array | string): Fi
   buffer: Buffer.from(bytes),
 });
 
-let site: StaticSite;
-let browser: Browser;
+const site = pageFixture();
 let page: Page;
 let files: Record<
   'three' | 'wide' | 'jpegAsPng' | 'gif' | 'textAsPng' | 'truncated' | 'small',
@@ -41,8 +31,6 @@ let files: Record<
 const outside: string[] = [];
 
 beforeAll(async () => {
-  if (!existsSync(`${DIST}/index.html`))
-    throw new Error('dist/ is missing: run `npm run build` first');
   const three = await makePdf([
     { text: 'Alpha1' },
     { text: 'Alpha2', width: 841.89, height: 595.28 },
@@ -58,15 +46,12 @@ beforeAll(async () => {
     truncated: fixture('cut.pdf', 'application/pdf', three.slice(0, Math.floor(three.length / 3))),
     small: fixture('dot.png', 'image/png', makePng(20, 20)),
   };
-  site = await serveDirectory(DIST);
-  browser = await launchChromium();
-  page = await browser.context.newPage();
+  page = await site.newPage();
   page.on('request', (request) => {
     const url = request.url();
     if (!url.startsWith(`${site.origin}/`) && !/^(data|blob):/.test(url) && !MODEL_PROBES.has(url))
       outside.push(url);
   });
-  await page.setViewportSize({ width: 1180, height: 820 });
   await page.goto(`${site.origin}/#pdf`);
   await page.getByRole('heading', { level: 1, name: 'استوديو PDF' }).waitFor();
 });
@@ -74,8 +59,6 @@ beforeAll(async () => {
 afterAll(async () => {
   // Nothing of the user's files leaves the page (the assistant only probes for local models).
   expect(outside).toEqual([]);
-  await browser?.close();
-  await site?.close();
 });
 
 const grid = () => page.getByRole('list', { name: 'صفحات المستند' });
@@ -372,7 +355,7 @@ describe('the PDF studio in a browser', () => {
         .analyze();
       const found = results.violations.map(
         (v) =>
-          `${v.id}: ${v.nodes.map((node) => `${node.target} ${node.failureSummary ?? ''}`).join(' ')}`,
+          `${v.id}: ${v.nodes.map((node) => `${String(node.target)} ${node.failureSummary ?? ''}`).join(' ')}`,
       );
       expect(found).toEqual([]);
     },

@@ -131,7 +131,7 @@ function readPnm(bytes: Buffer): Gray & { channels: number } {
   const fields: string[] = [];
   while (fields.length < 4) {
     while (/\s/.test(String.fromCharCode(bytes[offset]!))) offset++;
-    let start = offset;
+    const start = offset;
     while (!/\s/.test(String.fromCharCode(bytes[offset]!))) offset++;
     fields.push(bytes.subarray(start, offset).toString('latin1'));
   }

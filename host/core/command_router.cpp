@@ -1,5 +1,6 @@
 #include "command_router.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <stdexcept>
@@ -15,6 +16,13 @@ void CommandRouter::add(const std::string& name, ServiceHandler handler) {
   if (commands_.contains(name) || !services_.emplace(name, std::move(handler)).second) {
     throw std::logic_error("command registered twice: " + name);
   }
+}
+
+std::vector<std::string> CommandRouter::names() const {
+  std::vector<std::string> names = commands_.names();
+  for (const auto& [name, handler] : services_) names.push_back(name);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 void CommandRouter::dispatch(const std::string& name, const nlohmann::json& args,

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "command_table.hpp"
 
@@ -21,6 +22,8 @@ class CommandRouter {
   void add(const std::string& name, ServiceHandler handler);
   // Every call is answered exactly once; unknown names get command-not-found.
   void dispatch(const std::string& name, const nlohmann::json& args, Respond respond) const;
+  // Every name a call can reach, the application's commands and the services, in order.
+  std::vector<std::string> names() const;
 
  private:
   const CommandTable& commands_;

@@ -28,6 +28,13 @@ void CommandTable::add(const std::string& name, CommandHandler handler) {
 
 bool CommandTable::contains(const std::string& name) const { return handlers_.contains(name); }
 
+std::vector<std::string> CommandTable::names() const {
+  std::vector<std::string> names;
+  names.reserve(handlers_.size());
+  for (const auto& [name, handler] : handlers_) names.push_back(name);
+  return names;
+}
+
 Reply CommandTable::dispatch(const std::string& name, const nlohmann::json& args) const {
   auto it = handlers_.find(name);
   if (it == handlers_.end()) return Reply::fail(commandNotFoundMessage(name));

@@ -7,10 +7,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace nirva {
 
 // A command's answer: a JSON value, or an error text shown to the page as is.
+// NOLINTNEXTLINE(bugprone-exception-escape): nlohmann::json's moves only assert, never throw.
 struct Reply {
   nlohmann::json value;
   std::optional<std::string> error;
@@ -27,6 +29,8 @@ class CommandTable {
   // Replaces nothing: registering a name twice is a programming error and throws.
   void add(const std::string& name, CommandHandler handler);
   bool contains(const std::string& name) const;
+  // Every registered name, in order.
+  std::vector<std::string> names() const;
   // Unknown names get the command-not-found error and run nothing.
   Reply dispatch(const std::string& name, const nlohmann::json& args) const;
 

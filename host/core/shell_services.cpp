@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <deque>
 #include <stdexcept>
+#include <utility>
 
 #include "product.hpp"
 #include "url_allow_list.hpp"
@@ -64,7 +65,7 @@ MessageKind kindFrom(const std::string& kind) {
   if (kind == "info") return MessageKind::Info;
   if (kind == "warning") return MessageKind::Warning;
   if (kind == "error") return MessageKind::Error;
-  throw std::invalid_argument("`kind` must be \"info\", \"warning\" or \"error\"");
+  throw std::invalid_argument(R"(`kind` must be "info", "warning" or "error")");
 }
 
 // Runs one handler body, turning bad arguments into the command's error answer.
@@ -93,7 +94,8 @@ ShellServices::~ShellServices() = default;
 void ShellServices::registerInto(CommandRouter& router) {
   using Method = void (ShellServices::*)(const json&, Respond);
   auto bind = [this](const char* name, Method method) {
-    return checked(name, [this, method](const json& a, Respond r) { (this->*method)(a, r); });
+    return checked(name,
+                   [this, method](const json& a, Respond r) { (this->*method)(a, std::move(r)); });
   };
   router.add("dialog_open", bind("dialog_open", &ShellServices::openDialog));
   router.add("dialog_save", bind("dialog_save", &ShellServices::saveDialog));
@@ -231,7 +233,7 @@ void ShellServices::closeFile(const json& args, Respond respond) {
 
 namespace {
 
-Reply handOver(ShellPlatform& platform, Result<int> fd) {
+Reply handOver(ShellPlatform& platform, const Result<int>& fd) {
   if (!fd.ok()) return Reply::fail(fd.failure().message);
   auto token = platform.handOverFile(fd.value());
   return token.ok() ? Reply::ok(token.value()) : Reply::fail(token.failure().message);

@@ -95,8 +95,8 @@ gboolean BridgeChannel::onInvoke(WebKitUserContentManager*, JSCValue* message,
     pending->answer(Reply::fail("invalid bridge message: expected {command, args}"));
     return TRUE;
   }
-  static_cast<BridgeChannel*>(self)->router_.dispatch(call->command, call->args,
-                                                      [pending](Reply r) { pending->answer(r); });
+  static_cast<BridgeChannel*>(self)->router_.dispatch(
+      call->command, call->args, [pending](const Reply& r) { pending->answer(r); });
   return TRUE;
 }
 

@@ -20,7 +20,8 @@ namespace {
 std::string caseFreePattern(const std::string& extension) {
   std::string pattern = "*.";
   for (char c : extension) {
-    char lower = g_ascii_tolower(c), upper = g_ascii_toupper(c);
+    const char lower = g_ascii_tolower(c);
+    const char upper = g_ascii_toupper(c);
     if (lower == upper) {
       pattern += c;
     } else {

@@ -21,7 +21,7 @@ namespace {
 void releaseBody(gpointer data) {
   std::unique_ptr<std::string> body(static_cast<std::string*>(data));
 #ifdef __GLIBC__
-  constexpr std::size_t kTrimAfterBytes = 64 * 1024;
+  constexpr std::size_t kTrimAfterBytes = std::size_t{64} * 1024;
   const bool large = body->size() >= kTrimAfterBytes;
   body.reset();
   if (large) malloc_trim(0);

@@ -35,7 +35,9 @@ TEST(PackedAssets, EveryFileOfDistIsServedWithItsOwnBytes) {
   for (const auto& entry : fs::recursive_directory_iterator(dist)) {
     if (!entry.is_regular_file()) continue;
     ++count;
-    std::string path = "/" + fs::relative(entry.path(), dist).generic_string();
+    // Appended rather than "/" + ...: GCC 12 warns falsely (-Wrestrict) on that form.
+    std::string path = "/";
+    path += fs::relative(entry.path(), dist).generic_string();
     auto asset = packedAssets().find(path);
     ASSERT_TRUE(asset) << path;
     EXPECT_LE(asset->compressed.size(), asset->size + 64) << path;
@@ -129,7 +131,7 @@ std::vector<std::uint8_t> brotli(const std::string& data) {
 // the bytes, and the second read would find them damaged.
 TEST(AssetTable, BlobInMemoryReadsTheSameEveryTime) {
   std::mt19937 random(7);
-  std::string data(5 * 4096, '\0');
+  std::string data(std::size_t{5} * 4096, '\0');
   for (char& c : data) c = static_cast<char>(random());
   const std::vector<std::uint8_t> blob = brotli(data);
   ASSERT_GT(blob.size(), 3u * 4096u);

@@ -1,9 +1,9 @@
 #include "assistant_data_store.hpp"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/resource.h>
 
+#include <csignal>
 #include <thread>
 
 #include "temp_folder.hpp"

@@ -64,7 +64,9 @@ TEST(FileScope, GrantsOnlyChosenPathsForTheirKindOfAccess) {
   for (const auto& c : cases) {
     auto refused = scope.check(c.path, c.kind);
     EXPECT_EQ(!refused.has_value(), c.allowed) << c.path;
-    if (refused) EXPECT_EQ(*refused, std::string("forbidden path: ") + c.path);
+    if (refused) {
+      EXPECT_EQ(*refused, std::string("forbidden path: ") + c.path);
+    }
   }
 }
 

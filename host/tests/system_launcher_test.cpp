@@ -26,7 +26,7 @@ struct RecordingStarter {
   }
 };
 
-ProgramFinder installed(std::set<std::string> names) {
+ProgramFinder installed(const std::set<std::string>& names) {
   return [names](std::string_view name) -> std::optional<std::filesystem::path> {
     if (std::string_view(name).starts_with("/")) return std::filesystem::path(name);
     if (!names.contains(std::string(name))) return std::nullopt;
@@ -127,11 +127,14 @@ TEST(SystemLauncher, ProgramThatCannotStartGivesTheMessageOfItsKind) {
   SystemLauncher launcher(homeAt("/home/u"), installed(kEverything), recorder.starter());
   EXPECT_EQ(launcher.open("notepad")->message, kApplicationUnavailableMessage);
   EXPECT_EQ(launcher.open("downloads")->message, kFolderUnavailableMessage);
-  // An application does not need the home folder.
+  // An application does not need the home folder. (The recorder outlives the launcher: its
+  // starter refers to it.)
+  RecordingStarter homelessRecorder;
   SystemLauncher homeless(
       [] { return Result<std::filesystem::path>(Failure{kUnknownPathMessage}); },
-      installed(kEverything), RecordingStarter().starter());
+      installed(kEverything), homelessRecorder.starter());
   EXPECT_FALSE(homeless.open("calculator"));
+  EXPECT_EQ(homelessRecorder.started.size(), 1u);
 }
 
 bool hasNoChildProcess() { return waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD; }

@@ -10,8 +10,8 @@
 namespace nirva {
 namespace {
 
-UserEnvironment environmentOf(std::map<std::string, std::string> variables,
-                              std::optional<std::string> passwordHome) {
+UserEnvironment environmentOf(const std::map<std::string, std::string>& variables,
+                              const std::optional<std::string>& passwordHome) {
   return UserEnvironment{[variables](const char* name) -> std::optional<std::string> {
                            auto found = variables.find(name);
                            if (found == variables.end()) return std::nullopt;

@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
           << "        \".balign 16\\n\"\n"
           << "        \".global nirva_assets_blob\\n\"\n"
           << "        \"nirva_assets_blob:\\n\"\n"
-          << "        \".incbin \\\"" << blobPath.generic_string() << "\\\"\\n\"\n"
+          << R"(        ".incbin \")" << blobPath.generic_string() << "\\\"\\n\"\n"
           << "        \".previous\\n\");\n\n"
           << "extern \"C\" const std::uint8_t nirva_assets_blob[];\n\n"
           << "namespace nirva {\nnamespace {\n"

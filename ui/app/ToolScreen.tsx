@@ -5,7 +5,9 @@ type ScreenModule = Promise<{ default: ComponentType }>;
 
 const LOADERS: Record<ToolId, () => ScreenModule> = {
   pdf: () =>
-    import('../pdf-studio/screen/PdfStudioApp').then((module) => ({ default: module.PdfStudioApp })),
+    import('../pdf-studio/screen/PdfStudioApp').then((module) => ({
+      default: module.PdfStudioApp,
+    })),
   cv: () =>
     import('../cv-builder/CvBuilderApp').then((module) => ({ default: module.CvBuilderApp })),
 };

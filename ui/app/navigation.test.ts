@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { addressFor, initialRoute, createNavigate, titleFor, type Route } from './navigation';
-import { memoryStorage } from '../platform/testBridge';
+import { memoryStorage } from '../../testing/fakeBridge';
 
 describe('initialRoute', () => {
   it.each<[string, Route]>([

@@ -10,7 +10,7 @@ import { CvLookCard } from './CvLookCard';
 import { CvPreview } from './CvPreview';
 import { CvPrintSheet, PRINT_RULES } from './CvPrintSheet';
 import { CvSaveCard } from './CvSaveCard';
-import type { CvList, CvRecord, CvTextField } from './cvRecord';
+import type { CvList, CvTextField } from './cvRecord';
 import { useCvRecord, type CvEditing } from './useCvRecord';
 
 type View = 'edit' | 'preview';
@@ -47,7 +47,7 @@ function BasicsCard({ editing }: { editing: CvEditing }) {
     <CvField
       label={label}
       value={record[key]}
-      onChange={(text) => merge({ [key]: text } as Partial<CvRecord>)}
+      onChange={(text) => merge({ [key]: text })}
       {...options}
     />
   );

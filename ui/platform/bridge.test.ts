@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { askConfirmation, isDesktop, pickFiles, saveFile, typeForFileName } from './bridge';
-import { fakeBridge, installPage } from './testBridge';
+import { fakeBridge, installPage } from '../../testing/fakeBridge';
 
 afterEach(() => {
   vi.unstubAllGlobals();

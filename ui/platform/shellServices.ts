@@ -36,7 +36,7 @@ export async function openDialog(options: {
     ...(options.title ? { title: options.title } : {}),
   });
   if (Array.isArray(result) && result.every((path) => typeof path === 'string')) {
-    return result as string[];
+    return result;
   }
   const single = asOptionalPath(result, 'dialog_open');
   return single === null ? [] : [single];

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { fakeBridge, installPage } from '../platform/testBridge';
+import { fakeBridge, installPage } from '../../testing/fakeBridge';
 import { canShareFiles, saveOrDownload, shareFile } from './fileOutput';
 import { todayIso } from './todayIso';
 

@@ -14,7 +14,7 @@ import {
   memoryStorage,
   settle,
   type Deferred,
-} from '../../platform/testBridge';
+} from '../../../testing/fakeBridge';
 
 afterEach(() => {
   vi.unstubAllGlobals();

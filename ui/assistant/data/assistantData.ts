@@ -41,7 +41,7 @@ function readValues(parsed: unknown): Record<string, string> | undefined {
   if (typeof values !== 'object' || values === null || Array.isArray(values)) return undefined;
   const entries = Object.entries(values);
   if (!entries.every(([, value]) => typeof value === 'string')) return undefined;
-  return Object.fromEntries(entries) as Record<string, string>;
+  return Object.fromEntries(entries);
 }
 
 /**

@@ -8,9 +8,9 @@ import {
   serializeAssistantData,
   type AssistantData,
 } from '../data/assistantData';
-import { settle } from '../../platform/testBridge';
+import { settle } from '../../../testing/fakeBridge';
 import type { LocalModel } from '../runtime/connectors';
-import { json, routes, serversClosedAfterEachTest } from '../runtime/testing/testServer';
+import { json, routes, serversClosedAfterEachTest } from '../../../testing/httpServer';
 import { createPanelController, type PanelController } from './panelController';
 import type { PanelHost, PickedText } from './panelHost';
 

@@ -12,7 +12,7 @@ import { generateLocal, localAnswerLabel, type LocalModel } from '../runtime/con
 import { webLinksFor, type WebLinkKey } from '../runtime/links';
 import type { AssistantRuntime, StepResult } from '../runtime/runtime';
 import { defaultRuntimeConfig, type RuntimeConfig } from '../runtime/runtimeConfig';
-import { createLocalStore, valuesStorage, type LocalStore } from '../runtime/store';
+import { createLocalStore } from '../runtime/store';
 import { shownMessage } from '../runtime/networkFailures';
 import type { PanelHost } from './panelHost';
 import {
@@ -84,7 +84,7 @@ export interface PanelController {
   persist(): Promise<void>;
   askConsent(question: string, key?: string, detail?: string): Promise<boolean>;
   answerConsent(confirmed: boolean, viaEscape?: boolean): Promise<void>;
-  runAction(action: () => Promise<unknown> | unknown, question: string): Promise<void>;
+  runAction(action: () => unknown, question: string): Promise<void>;
   openSystemTarget(target: DeviceTarget): Promise<void>;
   summariseTextFile(): Promise<void>;
   exportData(): Promise<void>;
@@ -141,27 +141,38 @@ export function createPanelController(options: PanelControllerOptions): PanelCon
   // The record changed in place: hand the view a fresh snapshot.
   const touched = () => update({});
 
-  const store = (): LocalStore => createLocalStore(valuesStorage(() => state.data.values));
+  const store = createLocalStore();
   const currentModel = () => selectedModel(state.models, state.data.model);
 
   // The request engine, its tool registry and their argument rules load with the first request,
-  // not with the panel: most of the panel's weight at rest was theirs.
-  async function runtime(): Promise<AssistantRuntime> {
-    const model = currentModel();
-    const { createAssistantRuntime } = await import('../runtime/runtime');
-    return createAssistantRuntime(
-      state.data,
-      {
-        save: persist,
-        confirm: askConsent,
-        navigate: (screen, action) => navigate(screen, action),
-        notify: announceReminder,
-        external: (address) => host.openExternal(address),
-        fetcher: host.fetcher(),
+  // not with the panel: most of the panel's weight at rest was theirs. Made once per panel; a
+  // failed load is tried again on the next request.
+  let loadedRuntime: Promise<AssistantRuntime> | undefined;
+  function runtime(): Promise<AssistantRuntime> {
+    loadedRuntime ??= import('../runtime/runtime').then(
+      ({ createAssistantRuntime }) =>
+        createAssistantRuntime(
+          {
+            record: () => state.data,
+            save: async (changed) => {
+              if (changed) update({ data: changed });
+              await persist();
+            },
+            confirm: askConsent,
+            navigate: (screen, action) => navigate(screen, action),
+            notify: announceReminder,
+            external: (address) => host.openExternal(address),
+            fetcher: host.fetcher(),
+          },
+          currentModel,
+          runtimeConfig,
+        ),
+      (error: unknown) => {
+        loadedRuntime = undefined;
+        throw error;
       },
-      () => model,
-      runtimeConfig,
     );
+    return loadedRuntime;
   }
 
   async function persist(): Promise<void> {
@@ -221,7 +232,7 @@ export function createPanelController(options: PanelControllerOptions): PanelCon
     if (!viaEscape) view?.focusRequestField();
   }
 
-  async function runAction(action: () => Promise<unknown> | unknown, question: string) {
+  async function runAction(action: () => unknown, question: string) {
     if (state.busy || !state.loaded) return;
     update({ busy: true });
     let entry: HistoryEntry;
@@ -310,8 +321,8 @@ export function createPanelController(options: PanelControllerOptions): PanelCon
     if (!file) return panelTexts.cancelled;
     if (file.bytes.byteLength > summaryByteLimit) return panelTexts.summaryTooLarge;
     const text = new TextDecoder('utf-8').decode(file.bytes);
-    const memories = store()
-      .list('memories')
+    const memories = store
+      .list(state.data.values, 'memories')
       .map((item) => item.text)
       .filter((memory): memory is string => typeof memory === 'string');
     const answer = await generateLocal(
@@ -386,7 +397,9 @@ export function createPanelController(options: PanelControllerOptions): PanelCon
     saveNote: () =>
       runAction(() => {
         const text =
-          state.requestText === '' ? notesText(store().list('notes')) : state.requestText;
+          state.requestText === ''
+            ? notesText(store.list(state.data.values, 'notes'))
+            : state.requestText;
         return saveTextFile(text, panelTexts.noteFileName, panelTexts.saveQuestion);
       }, panelTexts.noteHistory),
     enableNotifications: () =>
@@ -400,9 +413,7 @@ export function createPanelController(options: PanelControllerOptions): PanelCon
         if (!(await askConsent(panelTexts.clearQuestion))) return panelTexts.cancelled;
         const cleared = defaultAssistantData();
         cleared.mode = effectiveMode(cleared, state.models.length > 0);
-        // In place: the runtime and the store follow this same object.
-        Object.assign(state.data, cleared);
-        touched();
+        update({ data: cleared });
         await persist();
         return panelTexts.cleared;
       }, panelTexts.clearHistory),
@@ -438,8 +449,8 @@ export function createPanelController(options: PanelControllerOptions): PanelCon
       runAction(async () => (await runtime()).external(address), panelTexts.sourceHistory),
     async addFeedback(question, positive) {
       if (!state.loaded) return;
-      store().addFeedback(question, positive, !positive);
-      touched();
+      const { values } = store.addFeedback(state.data.values, question, positive, !positive);
+      update({ data: { ...state.data, values } });
       await persistQuietly();
     },
     checkReminders,

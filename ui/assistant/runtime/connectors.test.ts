@@ -4,11 +4,11 @@ import {
   discoverModels,
   fetchJson,
   generateLocal,
-  modelToolSet,
   type ConnectorConfig,
   type LocalModel,
 } from './connectors';
 import { hostModelFetch } from './hostModelFetch';
+import { modelToolNames } from '../tools/registry';
 import { parseModelToolCall } from './modelToolCall';
 import {
   json,
@@ -19,8 +19,7 @@ import {
   text,
   unusedOrigin,
   type Reply,
-  type TestServer,
-} from './testing/testServer';
+} from '../../../testing/httpServer';
 
 const server = serversClosedAfterEachTest();
 
@@ -333,7 +332,7 @@ describe('generateLocal', () => {
       'Choose one tool as strict JSON {"tool":"name","args":{}}. No commands or extra keys. If no suitable tool choose ask_qurmo. Registry: ';
     expect(system.startsWith(prefix)).toBe(true);
     const tools = JSON.parse(system.slice(prefix.length)) as { name: string }[];
-    expect(tools.map((t) => t.name)).toEqual([...modelToolSet]);
+    expect(tools.map((t) => t.name)).toEqual([...modelToolNames]);
     expect(Object.keys(tools[0]!)).toEqual(['name', 'description', 'parameters']);
     expect(request.body).not.toContain('secret memory');
   });

@@ -37,28 +37,6 @@ export const localServers: readonly LocalServer[] = Object.freeze([
   { base: 'http://127.0.0.1:1234', kind: 'openai' },
 ]);
 
-export const modelToolSet: readonly string[] = Object.freeze([
-  'open_app',
-  'calculate',
-  'weather',
-  'news',
-  'ask_qurmo',
-  'add_note',
-  'open_url',
-  'math',
-  'pdf',
-  'cv',
-  'list_notes',
-  'add_reminder',
-  'list_reminders',
-  'remember',
-  'list_memory',
-  'forget',
-  'clear_memory',
-  'time',
-  'hijri',
-]);
-
 export const requestTimeoutMs = 45_000;
 const redirectStatuses = new Set([301, 302, 303, 307, 308]);
 export const discoveryTimeoutMs = 1_600;
@@ -190,9 +168,9 @@ export const toolChoiceSystemPrefix =
 
 // The registry and its argument rules load only when a model is first asked to choose a tool.
 async function toolChoiceSystemText(): Promise<string> {
-  const { toolListForModels } = await import('../tools/registry');
+  const { modelToolNames, toolListForModels } = await import('../tools/registry');
   const tools = toolListForModels()
-    .filter((tool) => modelToolSet.includes(tool.name))
+    .filter((tool) => modelToolNames.includes(tool.name))
     .map(({ name, description, parameters }) => ({ name, description, parameters }));
   return toolChoiceSystemPrefix + JSON.stringify(tools);
 }

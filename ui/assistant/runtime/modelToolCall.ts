@@ -1,6 +1,6 @@
 // A model's tool choice, read against the registry; loaded with the runtime, not at rest.
-import { validateToolCall, type ValidatedCall } from '../tools/registry';
-import { connectorMessages, modelToolSet } from './connectors';
+import { modelToolNames, validateToolCall, type ValidatedCall } from '../tools/registry';
+import { connectorMessages } from './connectors';
 
 /** Reads a model's tool choice: registry rules first, then the model's narrower tool set. */
 export function parseModelToolCall(reply: string): ValidatedCall {
@@ -12,6 +12,6 @@ export function parseModelToolCall(reply: string): ValidatedCall {
     console.warn('unusable tool choice from the local model:', reply, error);
     throw new Error(connectorMessages.invalidToolChoice, { cause: error });
   }
-  if (!modelToolSet.includes(call.tool)) throw new Error(connectorMessages.toolNotForModels);
+  if (!modelToolNames.includes(call.tool)) throw new Error(connectorMessages.toolNotForModels);
   return call;
 }

@@ -6,7 +6,7 @@ import { connectorMessages, type LocalModelKind } from './connectors';
 import { toolRegistry } from '../tools/registry';
 import { failureSentence } from './networkFailures';
 import { runtimeMessages } from './runtime';
-import { runtimeHarness } from './testing/runtimeHarness';
+import { runtimeHarness } from '../../../testing/runtimeHarness';
 import {
   json,
   redirect,
@@ -15,7 +15,7 @@ import {
   text,
   type Reply,
   type TestServer,
-} from './testing/testServer';
+} from '../../../testing/httpServer';
 
 const toolNames = Object.keys(toolRegistry);
 

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { isAllowedLink, webLinksFor } from './runtime';
 import { storeKeys } from './store';
-import { connectorsFor, runtimeHarness, timeOutOnlyFor } from './testing/runtimeHarness';
+import { connectorsFor, runtimeHarness, timeOutOnlyFor } from '../../../testing/runtimeHarness';
 import {
   json,
   routes,
@@ -9,8 +9,7 @@ import {
   serversClosedAfterEachTest,
   text,
   type Reply,
-  type TestServer,
-} from './testing/testServer';
+} from '../../../testing/httpServer';
 
 const server = serversClosedAfterEachTest();
 
@@ -218,13 +217,13 @@ describe('runtime modes', () => {
 
 describe('run', () => {
   it('a declined change step ends the run while the first step stays saved', async () => {
-    const { runtime, data, dialogs, saves } = runtimeHarness({ answer: () => false });
+    const { runtime, record, dialogs, saves } = runtimeHarness({ answer: () => false });
     const message = await errorOf(runtime.run('اضف ملاحظة اشتري خبز ثم تذكر ان مدينتي جدة'));
     expect(message).toBe('أُلغي الإجراء');
     expect(runtime.store.list('notes').map((n) => n.text)).toEqual(['اشتري خبز']);
     expect(runtime.store.list('memories')).toEqual([]);
     expect(saves).toHaveLength(1);
-    expect(saves[0]?.[storeKeys.notes]).toBe(data.values[storeKeys.notes]);
+    expect(saves[0]?.[storeKeys.notes]).toBe(record().values[storeKeys.notes]);
     expect(dialogs).toEqual([
       {
         question: 'حفظ في ذاكرة قرمو: "مدينتي جدة"',
@@ -239,7 +238,7 @@ describe('run', () => {
     ['قيم قرمو', false],
   ])('the rating request %j rates the parser: %s', async (request, rates) => {
     const cloud = await server(routes({ '/api/chat': json({ reply: 'سحابة' }) }));
-    const { runtime, data, saves } = runtimeHarness({
+    const { runtime, record, saves } = runtimeHarness({
       mode: 'cloud',
       config: { connectors: { assistantServiceOrigin: cloud.origin } },
     });
@@ -247,10 +246,10 @@ describe('run', () => {
     if (rates) {
       expect(results).toHaveLength(1);
       expect(results[0]).toMatch(/^دقة النواة: \d+\.\d% \(\d+\/175\)$/);
-      expect(JSON.parse(data.values.evaluation ?? '')).toMatchObject({ total: 175 });
+      expect(JSON.parse(record().values.evaluation ?? '')).toMatchObject({ total: 175 });
       expect(saves).toHaveLength(1);
     } else {
-      expect(data.values.evaluation).toBeUndefined();
+      expect(record().values.evaluation).toBeUndefined();
     }
   });
 
@@ -384,7 +383,7 @@ describe('execute', () => {
   });
 
   it('forget goes by the text, whatever the ids of the stored entries', async () => {
-    const { runtime, data } = runtimeHarness({
+    const { runtime, record } = runtimeHarness({
       values: {
         [storeKeys.memories]: JSON.stringify([
           { text: 'مدينتي جدة', createdAt: '2026-01-01T00:00:00.000Z' },
@@ -394,7 +393,7 @@ describe('execute', () => {
       },
     });
     await runtime.execute({ tool: 'forget', args: { text: 'مدينتي' } });
-    expect(JSON.parse(data.values[storeKeys.memories] ?? '')).toEqual([
+    expect(JSON.parse(record().values[storeKeys.memories] ?? '')).toEqual([
       { id: 'same', text: 'اسمي خالد', createdAt: '2026-01-01T00:00:00.000Z' },
     ]);
     expect(runtime.store.city()).toBeUndefined();

@@ -1,7 +1,6 @@
 // One request end to end: the rating request, planning, the risk policy with
 // its confirmations, the tool executor, and the model fallback by mode.
 // The host is reached only through the callbacks the runtime is given.
-import { buildSettings } from '../../config/buildSettings';
 import type { AssistantData, AssistantMode } from '../data/assistantData';
 import { runCalculator, type CalcResult } from '../engine/calculator';
 import { planRequest } from '../engine/planner';
@@ -18,7 +17,7 @@ import {
   type FetchLike,
   type LocalModel,
 } from './connectors';
-import { isAllowedLink, webLinkKeys, webLinksFor, type LinkOrigins } from './links';
+import { isAllowedLink, webLinkKeys, webLinksFor } from './links';
 import { consentDetail, consentSentence, linkSentence, reminderMoment } from './consentSentences';
 import { parseModelToolCall } from './modelToolCall';
 import type { NetworkPeer } from './networkFailures';
@@ -26,16 +25,11 @@ import { defaultRuntimeConfig, type RuntimeConfig } from './runtimeConfig';
 import {
   isSafeHttpsUrl,
   riskClassOf,
+  runTool,
   validateToolCall,
-  type ValidatedCall,
+  type ToolContext,
 } from '../tools/registry';
-import {
-  createLocalStore,
-  valuesStorage,
-  type ItemKind,
-  type LocalStore,
-  type StoreItem,
-} from './store';
+import { createLocalStore, type ItemKind, type StoreItem } from './store';
 
 export { isAllowedLink, webLinks, webLinkKeys, webLinksFor } from './links';
 export type { LinkOrigins, WebLinkKey } from './links';
@@ -43,8 +37,13 @@ export type { LinkOrigins, WebLinkKey } from './links';
 export type StepResult = string | AnswerRecord | CalcResult | StoreItem[];
 
 export interface HostCallbacks {
-  /** Persists the whole assistant record; the runtime waits for it. */
-  save(): Promise<void> | void;
+  /** The assistant record as it is now; read afresh for every request and change. */
+  record(): AssistantData;
+  /**
+   * Keeps the changed record (or, without one, the current record) and persists it; the
+   * runtime waits for it.
+   */
+  save(changed?: AssistantData): Promise<void> | void;
   /** True only when the user agreed (or the allow-always key is already granted). */
   confirm(question: string, allowAlwaysKey?: string, detail?: string): Promise<boolean> | boolean;
   navigate(screen: 'pdf' | 'cv', action?: string): void;
@@ -57,10 +56,16 @@ export interface HostCallbacks {
 
 export { defaultRuntimeConfig, type RuntimeConfig } from './runtimeConfig';
 
+/** The personal lists as they are now, for reading. */
+export interface StoreView {
+  list(kind: ItemKind): StoreItem[];
+  city(): string | undefined;
+}
+
 export interface AssistantRuntime {
   run(text: string): Promise<StepResult[]>;
   execute(call: unknown): Promise<StepResult>;
-  store: LocalStore;
+  store: StoreView;
   external(address: string): Promise<string>;
 }
 
@@ -146,13 +151,7 @@ function reminderAnswer(saved: string, due: { dueAt: string; label: string } | n
   return `${saved} — سيذكّرك ${reminderMoment(new Date(due.dueAt), new Date(), due.label)}`;
 }
 
-function textArg(call: ValidatedCall, field: string): string | undefined {
-  const value = (call.args as Record<string, unknown>)[field];
-  return typeof value === 'string' ? value : undefined;
-}
-
 export function createAssistantRuntime(
-  data: AssistantData,
   host: HostCallbacks,
   selectedModel: () => LocalModel | null | undefined,
   config: Partial<RuntimeConfig> = {},
@@ -161,10 +160,14 @@ export function createAssistantRuntime(
   const connectors: ConnectorConfig = { ...defaultConnectorConfig, ...settings.connectors };
   const links = webLinksFor(settings);
   const fetcher = host.fetcher;
-  const store = createLocalStore(
-    valuesStorage(() => data.values),
-    { issueTrackerNewIssueUrl: settings.issueTrackerNewIssueUrl },
-  );
+  const localStore = createLocalStore({
+    issueTrackerNewIssueUrl: settings.issueTrackerNewIssueUrl,
+  });
+  const values = () => host.record().values;
+  const store: StoreView = {
+    list: (kind) => localStore.list(values(), kind),
+    city: () => localStore.city(values()),
+  };
 
   const getJson = (address: string, peer: NetworkPeer) =>
     fetchJson(address, { method: 'GET' }, fetcher, connectors.requestTimeoutMs, peer);
@@ -177,7 +180,9 @@ export function createAssistantRuntime(
 
   async function ask(question: string, allowAlwaysKey?: string, detail?: string) {
     // A granted allow-always key counts as yes without any dialog.
-    if (allowAlwaysKey !== undefined && data.allowed.includes(allowAlwaysKey)) return true;
+    if (allowAlwaysKey !== undefined && host.record().allowed.includes(allowAlwaysKey)) {
+      return true;
+    }
     const answer =
       allowAlwaysKey === undefined && detail === undefined
         ? await host.confirm(question)
@@ -194,14 +199,14 @@ export function createAssistantRuntime(
     return runtimeMessages.linkOpened;
   }
 
-  async function saved(): Promise<string> {
-    await host.save();
+  async function saved(changed: Record<string, string>): Promise<string> {
+    await host.save({ ...host.record(), values: changed });
     return runtimeMessages.savedLocally;
   }
 
   const askModelHere = (question: string) =>
     askModel(question, {
-      mode: data.mode,
+      mode: host.record().mode,
       model: selectedModel(),
       memories: memoryTexts,
       fetcher,
@@ -254,79 +259,42 @@ export function createAssistantRuntime(
     return runtimeMessages.appNotOnDesktop;
   }
 
-  async function addItem(kind: ItemKind, text: string, dueAt?: string): Promise<string> {
-    store.add(kind, text, dueAt);
-    return saved();
-  }
-
-  async function runTool(call: ValidatedCall): Promise<StepResult> {
-    const arg = (field: string) => textArg(call, field);
-    switch (call.tool) {
-      case 'calculate':
-      case 'math':
-        return runCalculator(arg('expr') ?? '');
-      case 'pdf': {
-        const action = arg('action');
-        host.navigate('pdf', action);
-        return action
-          ? `${runtimeMessages.pdfOpened} — اختر الملفات لتنفيذ ${action}`
-          : runtimeMessages.pdfOpened;
-      }
-      case 'cv':
-        host.navigate('cv');
-        return runtimeMessages.cvOpened;
-      case 'add_note':
-        return addItem('notes', arg('text') ?? '');
-      case 'reminder':
-      case 'add_reminder': {
-        const text = arg('text') ?? '';
-        const due = parseReminderTime(arg('when') ?? text);
-        return reminderAnswer(await addItem('reminders', text, due?.dueAt), due);
-      }
-      case 'remember':
-        return addItem('memories', arg('text') ?? '');
-      case 'forget': {
-        const part = arg('text') ?? '';
-        store.removeWhere(
+  // The executors' view of this runtime, made once.
+  const tools: ToolContext<StepResult> = {
+    calculate: runCalculator,
+    openScreen(screen, action) {
+      host.navigate(screen, action);
+      if (screen === 'cv') return runtimeMessages.cvOpened;
+      return action
+        ? `${runtimeMessages.pdfOpened} — اختر الملفات لتنفيذ ${action}`
+        : runtimeMessages.pdfOpened;
+    },
+    add: (kind, text) => saved(localStore.add(values(), kind, text).values),
+    async addReminder(text, when) {
+      const due = parseReminderTime(when ?? text);
+      const answer = await saved(localStore.add(values(), 'reminders', text, due?.dueAt).values);
+      return reminderAnswer(answer, due);
+    },
+    forget: (part) =>
+      saved(
+        localStore.removeWhere(
+          values(),
           'memories',
           (item) => isRecord(item) && typeof item.text === 'string' && item.text.includes(part),
-        );
-        return saved();
-      }
-      case 'clear_memory':
-        store.clear('memories');
-        return saved();
-      case 'list_notes':
-        return store.list('notes');
-      case 'list_reminders':
-        return store.list('reminders');
-      case 'list_memory':
-        return store.list('memories');
-      case 'time':
-        return new Date().toLocaleString('ar');
-      case 'hijri':
-        return new Date().toLocaleDateString('ar-SA-u-ca-islamic');
-      case 'ask_qurmo':
-        return askModelHere(arg('q') ?? '');
-      case 'open_url':
-        return external(arg('url') ?? '');
-      case 'weather':
-        return weather(arg('city'));
-      case 'news':
-        return news();
-      case 'open_app':
-        return openApp(arg('id') ?? '');
-      case 'open_book':
-      case 'search_books':
-      case 'continue_reading':
-        return external(links.books);
-      case 'play_game':
-        return external(links.games);
-      default:
-        return runtimeMessages.notOnDesktop;
-    }
-  }
+        ).values,
+      ),
+    clear: (kind) => saved(localStore.clear(values(), kind)),
+    list: (kind) => store.list(kind),
+    askModel: askModelHere,
+    openAddress: external,
+    openWebLink: (key) => external(links[key]),
+    openApp,
+    weather,
+    news,
+    notOnDesktop: () => runtimeMessages.notOnDesktop,
+  };
 
+  /** Where every call enters: checked once (unless already checked), then the risk policy. */
   async function execute(value: unknown): Promise<StepResult> {
     const call = validateToolCall(value);
     const risk = riskClassOf(call);
@@ -336,7 +304,7 @@ export function createAssistantRuntime(
         throw new Error(runtimeMessages.declined);
       }
     }
-    return runTool(call);
+    return runTool(call, tools);
   }
 
   async function chooseToolLocally(text: string, model: LocalModel): Promise<StepResult[]> {
@@ -344,7 +312,7 @@ export function createAssistantRuntime(
     try {
       reply = await generateLocal(model, text, [], true, fetcher, connectors);
     } catch (error) {
-      if (data.mode === 'local') {
+      if (host.record().mode === 'local') {
         throw new Error(runtimeMessages.localModelLost, { cause: error });
       }
       return [await askCloud(text, fetcher, connectors)];
@@ -355,14 +323,14 @@ export function createAssistantRuntime(
 
   async function run(text: string): Promise<StepResult[]> {
     if (text.trim() === runtimeMessages.ratingRequest) {
-      return rateParser(data, async () => {
+      return rateParser(host.record(), async () => {
         await host.save();
       });
     }
     const plan = planRequest(text, { city: store.city() });
     if (plan.confidence < 0.5 || plan.steps.length === 0) {
       const model = selectedModel();
-      if (model && data.mode !== 'cloud') return chooseToolLocally(text, model);
+      if (model && host.record().mode !== 'cloud') return chooseToolLocally(text, model);
       return [await askModelHere(text)];
     }
     const results: StepResult[] = [];

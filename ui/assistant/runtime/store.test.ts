@@ -1,15 +1,45 @@
 import { describe, expect, it } from 'vitest';
-import { createLocalStore, storeKeys, valuesStorage, type LocalStore } from './store';
+import { createLocalStore, storeKeys, type Changed, type ItemKind, type StoreItem } from './store';
+
+/** The store over values that follow each change, as its owners keep them. */
+interface HeldStore {
+  list(kind: ItemKind): StoreItem[];
+  add(kind: ItemKind, text: string, dueAt?: string): StoreItem;
+  remove(kind: ItemKind, id: string): StoreItem | undefined;
+  addFeedback(text: string, positive: boolean, misunderstood?: boolean): unknown;
+  city(): string | undefined;
+  improveEnabled(): boolean;
+  setImproveEnabled(enabled: boolean): void;
+  report(): string;
+  issueUrl(): string;
+}
 
 function mapStore(initial: Record<string, string> = {}) {
-  const values: Record<string, string> = { ...initial };
-  const store = createLocalStore(
-    valuesStorage(() => values),
-    {
-      issueTrackerNewIssueUrl: 'https://tracker.test/org/repo/issues/new',
+  const store = createLocalStore({
+    issueTrackerNewIssueUrl: 'https://tracker.test/org/repo/issues/new',
+  });
+  // Frozen: a change that edited the given values in place would throw.
+  const given = Object.freeze({ ...initial });
+  let values: Readonly<Record<string, string>> = given;
+  const keep = <T>(changed: Changed<T>): T => {
+    values = changed.values;
+    return changed.result;
+  };
+  const held: HeldStore = {
+    list: (kind) => store.list(values, kind),
+    add: (kind, text, dueAt) => keep(store.add(values, kind, text, dueAt)),
+    remove: (kind, id) => keep(store.remove(values, kind, id)),
+    addFeedback: (text, positive, misunderstood) =>
+      keep(store.addFeedback(values, text, positive, misunderstood)),
+    city: () => store.city(values),
+    improveEnabled: () => store.improveEnabled(values),
+    setImproveEnabled: (enabled) => {
+      values = store.setImproveEnabled(values, enabled);
     },
-  );
-  return { values, store };
+    report: () => store.report(values),
+    issueUrl: () => store.issueUrl(values),
+  };
+  return { values: () => values, given, store: held };
 }
 
 const storedNotes = (count: number) =>
@@ -25,8 +55,8 @@ describe('local store', () => {
   it.each<{
     name: string;
     initial?: Record<string, string>;
-    act: (store: LocalStore) => unknown;
-    check: (result: unknown, values: Record<string, string>, store: LocalStore) => void;
+    act: (store: HeldStore) => unknown;
+    check: (result: unknown, values: Readonly<Record<string, string>>, store: HeldStore) => void;
   }>([
     {
       name: 'adding a 201st note drops the oldest',
@@ -170,9 +200,10 @@ describe('local store', () => {
       check: (_, values, store) => expect(store.list('notes')).toHaveLength(1),
     },
   ])('$name', ({ initial, act, check }) => {
-    const { values, store } = mapStore(initial);
+    const { values, given, store } = mapStore(initial);
     const result = act(store);
-    check(result, values, store);
+    check(result, values(), store);
+    expect(given).toEqual(initial ?? {});
   });
 
   it('reports feedback without dates and links it to the issue tracker', () => {
@@ -191,7 +222,7 @@ describe('local store', () => {
     const { values, store } = mapStore({ [storeKeys.improve]: 'TRUE' });
     expect(store.improveEnabled()).toBe(false);
     store.setImproveEnabled(true);
-    expect(values[storeKeys.improve]).toBe('true');
+    expect(values()[storeKeys.improve]).toBe('true');
     expect(store.improveEnabled()).toBe(true);
   });
 });

@@ -1,6 +1,7 @@
 // The assistant's small personal lists (notes, reminders, memories, feedback),
-// kept as compact JSON texts under fixed keys of a string-to-string storage.
-// The store only changes the storage; persisting the record is the caller's job.
+// kept as compact JSON texts under fixed keys of the record's string-to-string values.
+// The store never edits the values it is given: a change returns new values, and
+// keeping and persisting them is the caller's job.
 import { buildSettings } from '../../config/buildSettings';
 import { redactText } from '../engine/redact';
 
@@ -29,25 +30,40 @@ export interface FeedbackRecord {
   createdAt: string;
 }
 
-export interface KeyValueStorage {
-  getItem(key: string): string | null | undefined;
-  setItem(key: string, value: string): void;
+/** The record's values map; the store reads it and never writes to it. */
+export type StoreValues = Readonly<Record<string, string>>;
+
+/** The values with one change made, and what the change produced. */
+export interface Changed<T> {
+  /** A new map, the caller's to keep. */
+  readonly values: Record<string, string>;
+  readonly result: T;
 }
 
 export interface LocalStore {
-  list(kind: ItemKind): StoreItem[];
-  add(kind: ItemKind, text: string, dueAt?: string | null): StoreItem;
-  remove(kind: ItemKind, id: string): StoreItem | undefined;
-  /** Removes every entry the test accepts and writes the list; returns the removed entries. */
-  removeWhere(kind: ItemKind, test: (entry: unknown) => boolean): unknown[];
-  clear(kind: ItemKind): void;
-  feedback(): FeedbackRecord[];
-  addFeedback(text: string, positive: boolean, misunderstood?: boolean): FeedbackRecord;
-  city(): string | undefined;
-  improveEnabled(): boolean;
-  setImproveEnabled(enabled: boolean): void;
-  report(): string;
-  issueUrl(): string;
+  list(values: StoreValues, kind: ItemKind): StoreItem[];
+  add(values: StoreValues, kind: ItemKind, text: string, dueAt?: string | null): Changed<StoreItem>;
+  /** Removes every entry with the id; the result is the first removed. */
+  remove(values: StoreValues, kind: ItemKind, id: string): Changed<StoreItem | undefined>;
+  /** Removes every entry the test accepts; the result is the removed entries. */
+  removeWhere(
+    values: StoreValues,
+    kind: ItemKind,
+    test: (entry: unknown) => boolean,
+  ): Changed<unknown[]>;
+  clear(values: StoreValues, kind: ItemKind): Record<string, string>;
+  feedback(values: StoreValues): FeedbackRecord[];
+  addFeedback(
+    values: StoreValues,
+    text: string,
+    positive: boolean,
+    misunderstood?: boolean,
+  ): Changed<FeedbackRecord>;
+  city(values: StoreValues): string | undefined;
+  improveEnabled(values: StoreValues): boolean;
+  setImproveEnabled(values: StoreValues, enabled: boolean): Record<string, string>;
+  report(values: StoreValues): string;
+  issueUrl(values: StoreValues): string;
 }
 
 export interface LocalStoreOptions {
@@ -71,36 +87,37 @@ function newItemId(nowMs: number, random: () => number): string {
   return `${nowMs.toString(36)}-${suffix.slice(0, 8)}`;
 }
 
-export function createLocalStore(
-  storage: KeyValueStorage,
-  options: LocalStoreOptions = {},
-): LocalStore {
+export function createLocalStore(options: LocalStoreOptions = {}): LocalStore {
   const now = options.now ?? Date.now;
   const random = options.random ?? Math.random;
   const issueTrackerUrl = options.issueTrackerNewIssueUrl ?? buildSettings.issueTrackerNewIssueUrl;
 
   // A damaged or foreign text reads as an empty list; the next write replaces it.
-  function readList(key: string): unknown[] {
-    const text = storage.getItem(key) ?? '[]';
+  function readList(values: StoreValues, key: string): unknown[] {
+    const text = Object.hasOwn(values, key) ? values[key] : undefined;
     let parsed: unknown;
     try {
-      parsed = JSON.parse(text);
+      parsed = JSON.parse(text ?? '[]');
     } catch {
       return [];
     }
     return Array.isArray(parsed) ? parsed.slice(-maxListEntries) : [];
   }
 
-  function writeList(key: string, entries: readonly unknown[]): void {
-    storage.setItem(key, JSON.stringify(entries.slice(-maxListEntries)));
+  function withList(
+    values: StoreValues,
+    key: string,
+    entries: readonly unknown[],
+  ): Record<string, string> {
+    return { ...values, [key]: JSON.stringify(entries.slice(-maxListEntries)) };
   }
 
-  function feedback(): FeedbackRecord[] {
-    return readList(storeKeys.feedback) as FeedbackRecord[];
+  function feedback(values: StoreValues): FeedbackRecord[] {
+    return readList(values, storeKeys.feedback) as FeedbackRecord[];
   }
 
-  function report(): string {
-    const reduced = feedback().map((entry) => {
+  function report(values: StoreValues): string {
+    const reduced = feedback(values).map((entry) => {
       const record: Partial<FeedbackRecord> = isRecord(entry) ? entry : {};
       return {
         text: record.text,
@@ -111,20 +128,27 @@ export function createLocalStore(
     return JSON.stringify(reduced, null, 2);
   }
 
-  function removeWhere(kind: ItemKind, test: (entry: unknown) => boolean): unknown[] {
+  function removeWhere(
+    values: StoreValues,
+    kind: ItemKind,
+    test: (entry: unknown) => boolean,
+  ): Changed<unknown[]> {
     const key = storeKeys[kind];
-    const entries = readList(key);
-    writeList(
-      key,
-      entries.filter((entry) => !test(entry)),
-    );
-    return entries.filter(test);
+    const entries = readList(values, key);
+    return {
+      values: withList(
+        values,
+        key,
+        entries.filter((entry) => !test(entry)),
+      ),
+      result: entries.filter(test),
+    };
   }
 
   return {
-    list: (kind) => readList(storeKeys[kind]) as StoreItem[],
+    list: (values, kind) => readList(values, storeKeys[kind]) as StoreItem[],
 
-    add(kind, text, dueAt) {
+    add(values, kind, text, dueAt) {
       const cut = text.trim().slice(0, maxItemTextLength);
       if (cut === '') throw new Error('النص مطلوب');
       const nowMs = now();
@@ -135,37 +159,34 @@ export function createLocalStore(
       };
       if (dueAt) item.dueAt = dueAt;
       const key = storeKeys[kind];
-      writeList(key, [...readList(key), item]);
-      return item;
+      return { values: withList(values, key, [...readList(values, key), item]), result: item };
     },
 
-    remove(kind, id) {
-      return removeWhere(kind, (entry) => isRecord(entry) && entry.id === id)[0] as
-        StoreItem | undefined;
+    remove(values, kind, id) {
+      const removed = removeWhere(values, kind, (entry) => isRecord(entry) && entry.id === id);
+      return { values: removed.values, result: removed.result[0] as StoreItem | undefined };
     },
 
     removeWhere,
 
-    clear(kind) {
-      writeList(storeKeys[kind], []);
-    },
+    clear: (values, kind) => withList(values, storeKeys[kind], []),
 
     feedback,
 
-    addFeedback(text, positive, misunderstood = false) {
+    addFeedback(values, text, positive, misunderstood = false) {
       const record: FeedbackRecord = {
         text: redactText(text),
         positive,
         misunderstood,
         createdAt: new Date(now()).toISOString(),
       };
-      writeList(storeKeys.feedback, [...readList(storeKeys.feedback), record]);
-      return record;
+      const key = storeKeys.feedback;
+      return { values: withList(values, key, [...readList(values, key), record]), result: record };
     },
 
-    city() {
+    city(values) {
       let found: string | undefined;
-      for (const entry of readList(storeKeys.memories)) {
+      for (const entry of readList(values, storeKeys.memories)) {
         if (!isRecord(entry) || typeof entry.text !== 'string') continue;
         const city = cityStatement.exec(entry.text)?.[1]?.trim();
         if (city) found = city;
@@ -173,26 +194,17 @@ export function createLocalStore(
       return found;
     },
 
-    improveEnabled: () => storage.getItem(storeKeys.improve) === 'true',
+    improveEnabled: (values) =>
+      Object.hasOwn(values, storeKeys.improve) && values[storeKeys.improve] === 'true',
 
-    setImproveEnabled(enabled) {
-      storage.setItem(storeKeys.improve, enabled ? 'true' : 'false');
-    },
+    setImproveEnabled: (values, enabled) => ({
+      ...values,
+      [storeKeys.improve]: enabled ? 'true' : 'false',
+    }),
 
     report,
 
-    issueUrl: () =>
-      `${issueTrackerUrl}?labels=agent-feedback&title=agent-feedback&body=${encodeURIComponent(report())}`,
-  };
-}
-
-// The store over an assistant record's `values` map. The map is looked up on
-// every call, so a record whose `values` was replaced is still followed.
-export function valuesStorage(values: () => Record<string, string>): KeyValueStorage {
-  return {
-    getItem: (key) => (Object.hasOwn(values(), key) ? values()[key] : undefined),
-    setItem: (key, value) => {
-      values()[key] = value;
-    },
+    issueUrl: (values) =>
+      `${issueTrackerUrl}?labels=agent-feedback&title=agent-feedback&body=${encodeURIComponent(report(values))}`,
   };
 }

@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import {
   ValidationError,
   isSafeHttpsUrl,
+  modelToolNames,
   needsConfirmation,
   riskClassOf,
   toolListForModels,
@@ -158,6 +159,15 @@ describe('risk policy', () => {
     expect(needsConfirmation(call)).toBe(changing);
   });
 
+  it('a checked call passes again as it is, and cannot be changed; a copy is checked anew', () => {
+    const call = validateToolCall({ tool: 'remember', args: { text: ' x ' } });
+    expect(validateToolCall(call)).toBe(call);
+    expect(() => {
+      (call.args as { text: string }).text = '';
+    }).toThrow(TypeError);
+    expect(() => validateToolCall({ ...call, args: { text: '' } })).toThrow(ValidationError);
+  });
+
   it('needsConfirmation validates the call again', () => {
     expect(() => needsConfirmation({ tool: 'remember', args: {} })).toThrow(ValidationError);
   });
@@ -260,6 +270,30 @@ describe('tool list for models', () => {
     );
     expect(toolRegistry.quran.description).toBe('افتح سورة وآية');
     expect(toolRegistry.set_setting.description).toBe('غيّر إعدادًا محليًا باسم الحقل وقيمته');
+  });
+
+  it('lets local models choose only the local, undoable tools', () => {
+    expect(modelToolNames).toEqual([
+      'open_app',
+      'calculate',
+      'weather',
+      'news',
+      'ask_qurmo',
+      'add_note',
+      'open_url',
+      'math',
+      'pdf',
+      'cv',
+      'list_notes',
+      'add_reminder',
+      'list_reminders',
+      'remember',
+      'list_memory',
+      'forget',
+      'clear_memory',
+      'time',
+      'hijri',
+    ]);
   });
 
   it.each(toolListForModels().map((entry) => [entry.name, entry] as const))(

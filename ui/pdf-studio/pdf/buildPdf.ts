@@ -78,7 +78,7 @@ export async function buildPdf(
         navigation.prepare(source.id, source.name, document, run);
         copiedAhead = await output.copyPages(document, run);
       }
-      page = output.addPage(copiedAhead.shift()!);
+      page = output.addPage(copiedAhead.shift());
     } else {
       page = await addImagePage(output, source);
     }

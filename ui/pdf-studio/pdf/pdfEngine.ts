@@ -16,7 +16,7 @@ function addStreamIteration(): void {
   Object.defineProperty(proto, Symbol.asyncIterator, {
     configurable: true,
     writable: true,
-    value: async function* iterate(this: ReadableStream) {
+    value: async function* iterate(this: ReadableStream<unknown>) {
       const reader = this.getReader();
       try {
         for (;;) {

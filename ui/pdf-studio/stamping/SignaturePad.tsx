@@ -67,6 +67,7 @@ export function SignaturePad({ onChange, initial = null }: SignaturePadProps) {
     observer.observe(canvas);
     return () => observer.disconnect();
     // The pixel size is fixed at first display; the kept image is only read then.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
 
   const pointAt = (event: PointerEvent<HTMLCanvasElement>) => {

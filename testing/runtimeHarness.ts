@@ -1,7 +1,7 @@
 // A runtime wired to recording host callbacks and to the test's own servers.
-import type { AssistantData, AssistantMode } from '../../data/assistantData';
-import type { FetchLike, LocalModel, LocalModelKind } from '../connectors';
-import { createAssistantRuntime, type RuntimeConfig } from '../runtime';
+import type { AssistantData, AssistantMode } from '../ui/assistant/data/assistantData';
+import type { FetchLike, LocalModel, LocalModelKind } from '../ui/assistant/runtime/connectors';
+import { createAssistantRuntime, type RuntimeConfig } from '../ui/assistant/runtime/runtime';
 
 export interface HarnessOptions {
   mode?: AssistantMode;
@@ -15,7 +15,7 @@ export interface HarnessOptions {
 }
 
 export function runtimeHarness(options: HarnessOptions = {}) {
-  const data: AssistantData = {
+  let data: AssistantData = {
     values: { ...options.values },
     mode: options.mode ?? 'fallback',
     modeAuto: false,
@@ -34,9 +34,10 @@ export function runtimeHarness(options: HarnessOptions = {}) {
       }
     : null;
   const runtime = createAssistantRuntime(
-    data,
     {
-      save: async () => {
+      record: () => data,
+      save: async (changed) => {
+        if (changed) data = changed;
         saves.push({ ...data.values });
       },
       confirm: async (question, key, detail) => {
@@ -58,7 +59,7 @@ export function runtimeHarness(options: HarnessOptions = {}) {
     () => model,
     options.config,
   );
-  return { data, runtime, dialogs, saves, navigations, opened };
+  return { record: () => data, runtime, dialogs, saves, navigations, opened };
 }
 
 /** Model servers listed as the only allowed local bases. */

@@ -1,6 +1,6 @@
 // Test doubles for the host's bridge and the page's storage, for unit tests in node.
 import { vi } from 'vitest';
-import type { NirvaBridge } from './nirvaBridge';
+import type { NirvaBridge } from '../ui/platform/nirvaBridge';
 
 export type CommandHandler = (args: Record<string, unknown> | undefined) => unknown;
 
