@@ -43,6 +43,9 @@ export default tseslint.config(
       '@typescript-eslint/require-await': 'off',
       // The code passes closures' methods around, never class methods that read `this`.
       '@typescript-eslint/unbound-method': 'off',
+      // The rules see the code through TypeScript 6's API while the build checks it with 7:
+      // assertions that 7 needs look needless to 6, and removing them breaks the type check.
+      '@typescript-eslint/no-unnecessary-type-assertion': 'off',
       // Passing on a caught error as it came is the point of those rejections.
       '@typescript-eslint/prefer-promise-reject-errors': ['error', { allowThrowingUnknown: true }],
       '@typescript-eslint/no-unused-vars': ['error', { argsIgnorePattern: '^_' }],

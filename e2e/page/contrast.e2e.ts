@@ -43,7 +43,7 @@ async function lowContrastTexts(): Promise<string[]> {
   for (let top = 0; top < height; top += 700) {
     await page.evaluate((y) => window.scrollTo(0, y), top);
     await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r(null))));
-    const boxes = (await page.evaluate(`(() => {${TEXT_BOXES_SCRIPT}})()`)) as TextBox[];
+    const boxes = await page.evaluate<TextBox[]>(`(() => {${TEXT_BOXES_SCRIPT}})()`);
     const image = decodePng(await page.screenshot());
     for (const box of boxes) {
       const measured = boxContrast(image, box);
@@ -96,7 +96,7 @@ describe.each(['light', 'dark'] as const)('text contrast, %s', (scheme) => {
     await openAt(page, 'pdf');
     const button = page.getByRole('button', { name: 'اختر ملفات PDF أو صور' });
     await button.hover();
-    const box = (await page.evaluate(`(() => {${TEXT_BOXES_SCRIPT}})()`)) as TextBox[];
+    const box = await page.evaluate<TextBox[]>(`(() => {${TEXT_BOXES_SCRIPT}})()`);
     const label = box.find((b) => b.text === 'اختر ملفات PDF أو صور')!;
     const measured = boxContrast(decodePng(await page.screenshot()), label);
     console.info(`hovered main button ${measured.ratio.toFixed(2)}:1`, measured);

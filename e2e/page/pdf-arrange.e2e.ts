@@ -83,7 +83,7 @@ async function axeViolations(): Promise<string[]> {
     .analyze();
   return results.violations.map(
     (v) =>
-      `${v.id}: ${v.nodes.map((node) => `${node.target} ${node.failureSummary ?? ''}`).join(' ')}`,
+      `${v.id}: ${v.nodes.map((node) => `${JSON.stringify(node.target)} ${node.failureSummary ?? ''}`).join(' ')}`,
   );
 }
 

@@ -36,8 +36,10 @@ const bodyless = new Set([204, 205, 304]);
 function abortedBy(signal: AbortSignal | null | undefined): Promise<never> {
   return new Promise((_, reject) => {
     if (!signal) return;
-    if (signal.aborted) reject(signal.reason);
-    signal.addEventListener('abort', () => reject(signal.reason), { once: true });
+    // As fetch does: the rejection is the signal's own reason.
+    const stop = () => reject(signal.reason as Error);
+    if (signal.aborted) stop();
+    signal.addEventListener('abort', stop, { once: true });
   });
 }
 

@@ -263,8 +263,9 @@ describe('run', () => {
     // The answer and the question both say when it fires (the minute may turn meanwhile).
     expect(answer).toMatch(/^حُفظ محليًا على جهازك — سيذكّرك بعد ساعتين، (غدًا، )?الساعة \d\d:\d\d$/);
     expect(
-      String(answer).endsWith(clock(inTwoHours)) ||
-        String(answer).endsWith(clock(new Date(inTwoHours.getTime() + 60_000))),
+      typeof answer === 'string' &&
+        (answer.endsWith(clock(inTwoHours)) ||
+          answer.endsWith(clock(new Date(inTwoHours.getTime() + 60_000)))),
     ).toBe(true);
     expect(dialogs[0]?.question).toMatch(
       /^إضافة تذكير: "بعد ساعتين اشرب موية" — بعد ساعتين، (غدًا، )?الساعة \d\d:\d\d$/,

@@ -1,7 +1,7 @@
 // Virtual rows for the page grid: only the rows near the screen are in the document, the rest
 // is padding of the right height. The page itself scrolls, so the grid's place is read from
 // its box whenever anything scrolls or the window changes size.
-import { useCallback, useEffect, useLayoutEffect, useRef, useState, type RefObject } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useState, type RefObject } from 'react';
 import { rowsInView, type RowWindow } from '../model/virtualRows';
 
 const OVERSCAN_ROWS = 3;
@@ -89,6 +89,8 @@ export function useVirtualRows(
   }
 
   // The pitch, from the rows now in the document: first tile of the last row to the first.
+  // Measured after every render on purpose: the rows in the document change as it scrolls.
+  // eslint-disable-next-line react-hooks/exhaustive-deps
   useLayoutEffect(() => {
     const element = list.current;
     if (!element || rows.last < rows.first) return;
