@@ -176,7 +176,7 @@ describe('arranging pages in the desktop window', () => {
         ],
       },
     ]);
-    expect(await countLine()).toBe('41 صفحة من 1 ملف · 4 صفحات محددة');
+    expect(await countLine()).toBe('41 صفحة من ملف واحد · 4 صفحات محددة');
     await clickButton('تدوير المحددة لليمين');
     expect((await exported()).turns.slice(0, 6)).toEqual([0, 90, 90, 90, 90, 0]);
 
@@ -237,7 +237,7 @@ describe('arranging pages in the desktop window', () => {
     await desktop.waitFor(`return document.title === 'نيرفا للكمبيوتر'`);
     await clickButton('استوديو PDF');
     await desktop.waitFor(`return document.querySelectorAll('.page-tile').length > 0`);
-    expect(await countLine()).toMatch(/^41 صفحة من 1 ملف/);
+    expect(await countLine()).toMatch(/^41 صفحة من ملف واحد/);
   });
 });
 
@@ -285,7 +285,7 @@ describe('never losing work in the desktop window', () => {
     execFileSync('xdotool', ['mouseup', '1']);
     expect(zone).toBe('أفلت الملفات هنا');
     await desktop.waitFor(
-      `return document.querySelector('.studio-count')?.textContent.startsWith('43 صفحة من 2 ملف')`,
+      `return document.querySelector('.studio-count')?.textContent.startsWith('43 صفحة من ملفين')`,
       30_000,
     );
     expect(

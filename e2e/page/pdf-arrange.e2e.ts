@@ -153,7 +153,7 @@ describe('arranging pages with the pointer', () => {
   it('selects pages 2 to 5 with Shift+click and turns them once', async () => {
     await (await reveal(2)).click();
     await (await reveal(5)).click({ modifiers: ['Shift'] });
-    expect(await countLine().textContent()).toBe('41 صفحة من 1 ملف · 4 صفحات محددة');
+    expect(await countLine().textContent()).toBe('41 صفحة من ملف واحد · 4 صفحات محددة');
     await page.getByRole('button', { name: 'تدوير المحددة لليمين' }).click();
     const turned = await exported();
     expect(turned.turns.slice(0, 7)).toEqual([0, 90, 90, 90, 90, 0, 0]);
@@ -216,7 +216,7 @@ describe('arranging pages by keyboard alone', () => {
     await (await reveal(2)).focus();
     await page.keyboard.press('Space');
     for (let n = 0; n < 3; n++) await page.keyboard.press('Shift+ArrowLeft');
-    expect(await countLine().textContent()).toBe('41 صفحة من 1 ملف · 4 صفحات محددة');
+    expect(await countLine().textContent()).toBe('41 صفحة من ملف واحد · 4 صفحات محددة');
     await page.keyboard.press('Control+]');
     expect((await exported()).turns.slice(0, 6)).toEqual([0, 90, 90, 90, 90, 0]);
 
@@ -304,7 +304,7 @@ describe('never losing work', () => {
     expect(zone).toBe('أفلت الملفات هنا');
     await expect
       .poll(() => countLine().textContent(), { timeout: 30_000 })
-      .toMatch(/^43 صفحة من 2 ملف/);
+      .toMatch(/^43 صفحة من ملفين/);
     expect(await page.getByRole('alert').textContent()).toBe(
       'الملف anim.gif ليس PDF ولا صورة JPG/PNG.',
     );

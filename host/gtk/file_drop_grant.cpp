@@ -10,10 +10,16 @@ FileDropGrant::FileDropGrant(WebKitWebView* view, FileScope& scope) : view_(view
                        this),
       g_signal_connect(view, "drag-drop", G_CALLBACK(&FileDropGrant::onDrop), this),
   };
+  // The view usually goes first, with the closed window; then its handlers went with it.
+  g_object_add_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
 }
 
 FileDropGrant::~FileDropGrant() {
-  for (gulong id : handlers_) g_signal_handler_disconnect(view_, id);
+  if (!view_) return;
+  g_object_remove_weak_pointer(G_OBJECT(view_), reinterpret_cast<gpointer*>(&view_));
+  for (gulong id : handlers_) {
+    if (g_signal_handler_is_connected(view_, id)) g_signal_handler_disconnect(view_, id);
+  }
 }
 
 // The web view asks for the drag's data while it passes over; the addresses are kept until the
