@@ -32,6 +32,8 @@ std::vector<std::string> namesIn(const json& list, bool testBuild) {
   std::vector<std::string> names;
   for (const auto& [group, commands] : list.items()) {
     if (group == "testBuildOnly" && !testBuild) continue;
+    // Registered by the GTK backend itself, outside the core's router.
+    if (group.rfind("backend", 0) == 0) continue;
     for (const json& name : commands) names.push_back(name.get<std::string>());
   }
   std::sort(names.begin(), names.end());

@@ -25,7 +25,9 @@ describe('bridge commands', () => {
   const callable = new Set([
     ...bridgeCommands.application,
     ...bridgeCommands.shell,
+    ...bridgeCommands.shellCalledByFeatures,
     ...bridgeCommands.fileChannel,
+    ...bridgeCommands.backend,
   ]);
 
   it('the front end calls no command outside the list', () => {
