@@ -15,7 +15,11 @@ void dropMappedPages(const void* data, std::size_t size) noexcept {
   const std::uintptr_t first = (begin + page - 1) & ~(page - 1);
   const std::uintptr_t end = (begin + size) & ~(page - 1);
   // Only a hint about memory: nothing to report when the system declines it.
-  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_DONTNEED);
+  if (end > first) {
+    // Page alignment is arithmetic on the address, so the pointer comes back from an integer.
+    madvise(reinterpret_cast<void*>(first),  // NOLINT(performance-no-int-to-ptr)
+            end - first, MADV_DONTNEED);
+  }
 }
 
 }  // namespace nirva

@@ -48,7 +48,7 @@ Result<ModelRequest> modelRequestFrom(const nlohmann::json& args) {
   if (!url) throw std::invalid_argument("missing `url`");
   ModelRequest request{*url, text("method").value_or("GET"), text("body"), kModelRequestMaxTimeout};
   if (request.method != "GET" && request.method != "POST") {
-    throw std::invalid_argument("`method` must be \"GET\" or \"POST\"");
+    throw std::invalid_argument(R"(`method` must be "GET" or "POST")");
   }
   if (request.body && request.method != "POST") {
     throw std::invalid_argument("only a POST request carries a body");

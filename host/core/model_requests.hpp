@@ -14,7 +14,7 @@ namespace nirva {
 
 // The same limits as the page's own requests.
 inline constexpr std::chrono::milliseconds kModelRequestMaxTimeout{45'000};
-inline constexpr std::size_t kModelReplyMaxBytes = 8 * 1024 * 1024;
+inline constexpr std::size_t kModelReplyMaxBytes = std::size_t{8} * 1024 * 1024;
 
 struct ModelRequest {
   std::string url;

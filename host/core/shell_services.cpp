@@ -295,7 +295,7 @@ void ShellServices::openUrl(const json& args, Respond respond) {
 void ShellServices::modelRequest(const json& args, Respond respond) {
   auto request = modelRequestFrom(args);
   if (!request.ok()) return respond(Reply::fail(request.failure().message));
-  platform_.sendModelRequest(request.value(), [respond](Result<ModelReply> reply) {
+  platform_.sendModelRequest(request.value(), [respond](const Result<ModelReply>& reply) {
     respond(reply.ok() ? Reply::ok(modelReplyValue(reply.value()))
                        : Reply::fail(reply.failure().message));
   });

@@ -7,7 +7,7 @@
 namespace nirva::gtk {
 namespace {
 
-constexpr gsize kReadChunk = 64 * 1024;
+constexpr gsize kReadChunk = gsize{64} * 1024;
 
 // One request in flight. Owned by whichever asynchronous step is pending; the deadline's
 // timer only borrows it and is removed before it goes.

@@ -61,6 +61,7 @@ int dragFiles(int count, char** paths) {
                                   gpointer list) {
                      auto& all = *static_cast<std::vector<std::string>*>(list);
                      std::vector<gchar*> pointers;
+                     pointers.reserve(all.size() + 1);
                      for (auto& uri : all) pointers.push_back(uri.data());
                      pointers.push_back(nullptr);
                      gtk_selection_data_set_uris(data, pointers.data());
