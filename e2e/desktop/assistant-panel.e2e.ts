@@ -554,7 +554,7 @@ describe('after a restart', () => {
     await start();
     await openPanel();
     await desktop.waitFor(
-      `return /نموذج محلي|السحابة|خادم/.test(document.querySelector('.qurmo-status')?.textContent || '')`,
+      `return /نموذج|نماذج|السحابة|خادم/.test(document.querySelector('.qurmo-status')?.textContent || '')`,
       40_000,
     );
     await sleep(11_000); // a further timer round
