@@ -38,9 +38,15 @@ export const TEXT_BOXES_SCRIPT = `
     let faded = false;
     for (let e = owner; e; e = e.parentElement) if (Number(getComputedStyle(e).opacity) < 1) faded = true;
     if (faded) continue;
-    const range = document.createRange();
-    range.selectNodeContents(node);
-    for (const r of range.getClientRects()) {
+    // Word by word: a wrapped line's trailing space has a box of its own with no ink in it.
+    const rects = [];
+    for (const word of node.textContent.matchAll(/\\S+/g)) {
+      const range = document.createRange();
+      range.setStart(node, word.index);
+      range.setEnd(node, word.index + word[0].length);
+      rects.push(...range.getClientRects());
+    }
+    for (const r of rects) {
       if (r.width < 4 || r.height < 4) continue;
       if (r.top < 0 || r.left < 0 || r.bottom > innerHeight || r.right > innerWidth) continue;
       // Text under a dialog's shade is not what the user reads now.

@@ -72,8 +72,11 @@ TEST(SaveCrashSafety, KillAtAnyMomentLeavesOneWholeRecord) {
   std::uniform_int_distribution<int> shortlyAfter(0, 2'000);
   int kills = 0;
   int killsDuringAWrite = 0;
+  // Three seconds of kills, but at least ten, however slowly a sanitizer build or a loaded
+  // machine forks and kills.
   const auto deadline = Clock::now() + std::chrono::seconds(3);
-  while (Clock::now() < deadline && kills < 150) {
+  const auto hardStop = Clock::now() + std::chrono::seconds(60);
+  while ((Clock::now() < deadline || kills < 10) && Clock::now() < hardStop && kills < 150) {
     // Every other kill aims at a write: on a loaded machine the JSON check takes most of a
     // save's time, and random moments alone would seldom land between open and rename.
     const bool aimAtWrite = kills % 2 == 1;
