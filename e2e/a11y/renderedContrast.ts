@@ -41,6 +41,8 @@ export const TEXT_BOXES_SCRIPT = `
     // Word by word: a wrapped line's trailing space has a box of its own with no ink in it.
     const rects = [];
     for (const word of node.textContent.matchAll(/\\S+/g)) {
+      // Punctuation alone is too thin to have a stroke core to measure.
+      if (!/[\\p{L}\\p{N}]/u.test(word[0])) continue;
       const range = document.createRange();
       range.setStart(node, word.index);
       range.setEnd(node, word.index + word[0].length);
