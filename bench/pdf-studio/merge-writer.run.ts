@@ -4,6 +4,7 @@ import { it } from 'vitest';
 import { buildPdf } from '../../ui/pdf-studio/pdf/buildPdf';
 import type { PdfPageItem, PdfSource } from '../../ui/pdf-studio/model/types';
 import { scannedDocument, textDocument } from './fixtures';
+import { pageItem } from '../../testing/pageItems';
 
 const RUNS = 7;
 
@@ -22,17 +23,7 @@ it('times the writer on a 500-page merge', async () => {
     ]),
   );
   const pages: PdfPageItem[] = [...sources.keys()].flatMap((source) =>
-    Array.from({ length: 100 }, (_, index) => ({
-      key: `${source}-${index}`,
-      source,
-      index,
-      rotation: 0,
-      thumb: '',
-      width: 595,
-      height: 842,
-      overlays: [],
-      selected: false,
-    })),
+    Array.from({ length: 100 }, (_, index) => pageItem(source, index)),
   );
   const times: number[] = [];
   let size = 0;

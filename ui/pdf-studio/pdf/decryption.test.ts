@@ -4,24 +4,15 @@ import { makePdf, textPages } from '../../../e2e/pdf-tools/fixtures';
 import { ENCRYPTIONS, encrypted, readNavigation } from '../../../e2e/pdf-tools/navigationFixtures';
 import { pageTexts, qpdfCheck } from '../../../e2e/pdf-tools/readBack';
 import { buildPdf } from './buildPdf';
-import type { PdfPageItem, PdfSource } from '../model/types';
+import type { PdfSource } from '../model/types';
+import { pageItem } from '../../../testing/pageItems';
 
 let plain: Uint8Array;
 beforeAll(async () => {
   plain = await makePdf(textPages('Locked', 3));
 });
 
-const item = (source: string, index: number): PdfPageItem => ({
-  key: `${source}-${index}`,
-  source,
-  index,
-  rotation: 0,
-  thumb: '',
-  width: 595,
-  height: 842,
-  overlays: [],
-  selected: false,
-});
+const item = (source: string, index: number) => pageItem(source, index);
 
 function build(bytes: Uint8Array, password?: string) {
   const source: PdfSource = {

@@ -12,20 +12,11 @@ import {
 import { pageTexts, qpdfCheck } from '../../../e2e/pdf-tools/readBack';
 import { buildPdf } from './buildPdf';
 import type { PdfPageItem, PdfSource } from '../model/types';
+import { pageItem } from '../../../testing/pageItems';
 
 let sources: Map<string, PdfSource>;
 let key = 0;
-const item = (source: string, index: number): PdfPageItem => ({
-  key: `k${key++}`,
-  source,
-  index,
-  rotation: 0,
-  thumb: '',
-  width: 595,
-  height: 842,
-  overlays: [],
-  selected: false,
-});
+const item = (source: string, index: number) => pageItem(source, index, `k${key++}`);
 const pdf = (id: string, name: string, bytes: Uint8Array, extra: Partial<PdfSource> = {}) =>
   ({ id, name, kind: 'pdf', bytes, mime: 'application/pdf', ...extra }) as PdfSource;
 
