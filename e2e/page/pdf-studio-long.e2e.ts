@@ -1,62 +1,56 @@
 // A 1,500-page PDF in the studio, as a plain web page in Chromium: every page is listed at
 // once while the document holds only the rows near the screen, thumbnails follow the scroll
 // within the cache's byte budget, and the keyboard reaches both ends of the list.
-import { existsSync, readFileSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
+import { readFileSync } from 'node:fs';
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { makePdf, textPages } from '../pdf-tools/fixtures';
+import { beforeAll, describe, expect, it } from 'vitest';
+import { makePdf, spreadPdf, textPages } from '../pdf-tools/fixtures';
 import { pageTexts } from '../pdf-tools/readBack';
-import { launchChromium, type Browser } from './chromium';
-import { serveDirectory, type StaticSite } from './staticServer';
+import { pageFixture } from './pageFixture';
 
-const DIST = fileURLToPath(new URL('../../dist', import.meta.url));
 const PAGES = 1500;
 /** Small enough that scrolling through the list must give thumbnails back (these are ~1.5 KB). */
 const TEST_BUDGET = 256 * 1024;
 
-let site: StaticSite;
-let browser: Browser;
+const fixture = pageFixture();
 let page: Page;
 
-beforeAll(async () => {
-  if (!existsSync(`${DIST}/index.html`))
-    throw new Error('dist/ is missing: run `npm run build` first');
-  const long = await makePdf(textPages('Long', PAGES));
-  site = await serveDirectory(DIST);
-  browser = await launchChromium();
-  page = await browser.context.newPage();
-  await page.setViewportSize({ width: 1180, height: 820 });
-  await page.goto(`${site.origin}/#pdf`);
-  await page.getByRole('heading', { level: 1, name: 'استوديو PDF' }).waitFor();
-  await page.waitForFunction(() => '__nirvaStudio' in window);
-  await page.evaluate((budget) => {
-    (
-      window as unknown as { __nirvaStudio: { thumbnailBudget: number } }
-    ).__nirvaStudio.thumbnailBudget = budget;
-  }, TEST_BUDGET);
-  await page.locator('#pdf-input').setInputFiles({
-    name: 'long.pdf',
+/** A new tab on the studio, with the probe's budgets set before a file is added. */
+async function openStudio(budgets: Record<string, number>): Promise<Page> {
+  const tab = await fixture.newPage();
+  await tab.goto(`${fixture.origin}/#pdf`);
+  await tab.getByRole('heading', { level: 1, name: 'استوديو PDF' }).waitFor();
+  await tab.waitForFunction(() => '__nirvaStudio' in window);
+  await tab.evaluate((values) => {
+    Object.assign((window as unknown as { __nirvaStudio: object }).__nirvaStudio, values);
+  }, budgets);
+  return tab;
+}
+
+async function addPdf(tab: Page, name: string, bytes: Uint8Array): Promise<void> {
+  await tab.locator('#pdf-input').setInputFiles({
+    name,
     mimeType: 'application/pdf',
-    buffer: Buffer.from(long),
+    buffer: Buffer.from(bytes),
   });
-  await page.locator('.studio-count').waitFor({ timeout: 60_000 });
+  await tab.locator('.studio-count').waitFor({ timeout: 60_000 });
+}
+
+beforeAll(async () => {
+  const long = await makePdf(textPages('Long', PAGES));
+  page = await openStudio({ thumbnailBudget: TEST_BUDGET });
+  await addPdf(page, 'long.pdf', long);
 }, 240_000);
 
-afterAll(async () => {
-  await browser?.close();
-  await site?.close();
-});
-
 const tiles = () => page.getByRole('list', { name: 'صفحات المستند' }).getByRole('listitem');
-const probe = <T>(field: string) =>
-  page.evaluate(
+const probe = <T>(field: string, tab = page) =>
+  tab.evaluate(
     (name) => (window as unknown as { __nirvaStudio: Record<string, T> }).__nirvaStudio[name]!,
     field,
   );
 /** Whether the tile at list position `position` is in the document with its thumbnail drawn. */
-const drawn = (position: number) =>
-  page.waitForFunction(
+const drawn = (position: number, tab = page) =>
+  tab.waitForFunction(
     (p) => !!document.querySelector(`[data-pos="${p}"] img.page-tile-thumb`),
     position,
     { timeout: 30_000 },
@@ -154,5 +148,17 @@ describe('a 1,500-page PDF in the studio', () => {
     await page.keyboard.press('End');
     expect((await focusedTile()).label).toBe(`صفحة ${PAGES}`);
     await page.screenshot({ path: 'test-results/pdf-studio-long.png' });
+  });
+});
+
+describe('a large file read in pieces', () => {
+  it('opens once, however much opening it takes against the budget of drawn pages', async () => {
+    // 50 pages 200 KB apart: a file read in pieces, whose page objects are spread through it.
+    const spread = await spreadPdf(50, 200_000);
+    const tab = await openStudio({ documentBudget: 1024 * 1024 });
+    await addPdf(tab, 'spread.pdf', spread);
+    for (const position of [0, 1, 2, 3, 4, 5, 6, 7]) await drawn(position, tab);
+    expect(await probe<number>('documentsOpened', tab)).toBe(1);
+    await tab.close();
   });
 });

@@ -5,7 +5,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { crc32, deflateSync } from 'node:zlib';
-import { degrees, PDFDocument, rgb, StandardFonts } from '@cantoo/pdf-lib';
+import { degrees, PDFDocument, PDFName, rgb, StandardFonts } from '@cantoo/pdf-lib';
 
 export interface FixturePage {
   text: string;
@@ -31,6 +31,24 @@ export async function makePdf(pages: FixturePage[]): Promise<Uint8Array> {
     if (spec.rotate) page.setRotation(degrees(spec.rotate));
   }
   return doc.save();
+}
+
+/**
+ * Pages with `gap` bytes of other data between one page's objects and the next, as in a scan,
+ * where each page's image sits between the page objects: reading every page object then
+ * touches the whole file unless it is read in small pieces.
+ */
+export async function spreadPdf(count: number, gap: number): Promise<Uint8Array> {
+  const doc = await PDFDocument.create();
+  const font = await doc.embedFont(StandardFonts.Helvetica);
+  for (let i = 0; i < count; i++) {
+    const page = doc.addPage([595.28, 841.89]);
+    page.drawText(`Spread${i + 1}`, { x: 40, y: 760, size: 24, font, color: rgb(0, 0, 0) });
+    // Not compressible, so the gap stays as large in the file.
+    const filler = new Uint8Array(gap).map(() => Math.floor(Math.random() * 256));
+    page.node.set(PDFName.of('Filler'), doc.context.register(doc.context.stream(filler)));
+  }
+  return doc.save({ useObjectStreams: false });
 }
 
 export const textPages = (prefix: string, count: number): FixturePage[] =>

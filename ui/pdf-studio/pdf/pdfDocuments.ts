@@ -9,12 +9,18 @@ import { PasswordNeeded } from '../intake/passwordRules';
 import { pdfEngine, pdfWorker } from './pdfEngine';
 
 /**
- * 64 MiB of file data in the worker: every text document whole, and a few hundred scanned
- * pages of a long scan, which is what the view and its neighbours draw from.
+ * 64 MiB of drawn pages' file data in the worker: every text document whole, and a few hundred
+ * scanned pages of a long scan, which is what the view and its neighbours draw from. What
+ * opening a document takes comes on top (16 MB for a 1,000-page scan).
  */
 export const DOCUMENT_BUDGET_BYTES = 64 * 2 ** 20;
-/** Bytes per request from the worker: a scanned page at 100 dpi is one or two of them. */
-const CHUNK_BYTES = 2 ** 17;
+/**
+ * The worker's unit of request. PDF.js walks the whole page tree on opening; in a scan the page
+ * objects sit between the images, one per page, so each costs a unit: at 16 KiB opening a
+ * 1,000-page scan reads 16 MB (at 128 KiB it read 131 MB and took twice as long). A page's
+ * image, many units in a row, still comes in one request.
+ */
+const CHUNK_BYTES = 2 ** 14;
 /**
  * Files up to this size are handed over whole: opening by ranges costs a round trip through
  * this thread per missing piece, which a small file does not need to save memory.
@@ -31,6 +37,8 @@ interface OpenDocument {
   document: Promise<PDFDocumentProxy>;
   /** Bytes handed to the worker so far. */
   served: number;
+  /** What opening it took (the page tree's walk), which opening it again would take too. */
+  openingCost: number | undefined;
   users: number;
   lastUse: number;
   /** Replaced by a fresh one; closes once its last user is done. */
@@ -93,6 +101,13 @@ export class PdfDocuments {
 
   constructor(budget = DOCUMENT_BUDGET_BYTES) {
     this.budget = budget;
+  }
+
+  /** What the open documents hold of drawn pages, beyond what opening them took. */
+  get drawnBytes(): number {
+    let total = 0;
+    for (const entry of this.#open.values()) total += entry.served - (entry.openingCost ?? 0);
+    return total;
   }
 
   /** Bytes held by the worker for all open documents. */
@@ -169,8 +184,9 @@ export class PdfDocuments {
 
   #entry(id: string): OpenDocument {
     const existing = this.#open.get(id);
-    // A document that alone outgrew the budget starts afresh with nothing loaded.
-    if (existing && existing.served <= this.budget) return existing;
+    // A document whose drawn pages alone outgrew the budget starts afresh with nothing loaded
+    // but what opening costs; that cost is not held against it, or every use would open it.
+    if (existing && existing.served - (existing.openingCost ?? 0) <= this.budget) return existing;
     if (existing) this.#retire(id, existing);
     const bytes = this.#bytes.get(id);
     if (!bytes || this.#closed) throw new Error('document closed');
@@ -178,6 +194,7 @@ export class PdfDocuments {
       task: undefined as unknown as PDFDocumentLoadingTask,
       document: Promise.resolve(undefined as unknown as PDFDocumentProxy),
       served: 0,
+      openingCost: undefined,
       users: 0,
       lastUse: 0,
       retired: false,
@@ -188,7 +205,10 @@ export class PdfDocuments {
     entry.document = task.then((t) => {
       entry.task = t;
       if (entry.retired && entry.users === 0) void t.destroy();
-      return t.promise;
+      return t.promise.then((document) => {
+        entry.openingCost = entry.served;
+        return document;
+      });
     });
     // A failure reaches the user of `use`; the entry must not be reused.
     entry.document.catch(() => {
@@ -212,11 +232,11 @@ export class PdfDocuments {
       this.#retired.delete(entry);
       void entry.task?.destroy();
     }
-    if (this.servedBytes <= this.budget) return;
+    if (this.drawnBytes <= this.budget) return;
     const idle = [...this.#open].filter(([, e]) => e.users === 0);
     idle.sort(([, a], [, b]) => a.lastUse - b.lastUse);
     for (const [id, entry] of idle) {
-      if (this.servedBytes <= this.budget) break;
+      if (this.drawnBytes <= this.budget) break;
       this.#retire(id, entry);
     }
   }

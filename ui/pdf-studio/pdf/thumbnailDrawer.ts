@@ -38,6 +38,15 @@ export class ThumbnailDrawer {
   readonly #drawnOnce = new Set<string>();
   #progress: DrawProgress = { drawn: 0, total: 0 };
   #idleWait = false;
+  /**
+   * Idle time came and the view has not moved since: far pages follow one another without
+   * waiting for the next idle moment, which comes only once every page in hand is drawn and
+   * would leave the worker waiting. PDF.js draws a page in slices of one frame each, so the
+   * view keeps painting meanwhile.
+   */
+  #idleGranted = false;
+  /** The far page taken from the order that waits for idle time. */
+  #waiting: { position: number; page: Page } | null = null;
   #closed = false;
 
   constructor(documents: PdfDocuments, cache: ThumbnailCache) {
@@ -58,7 +67,12 @@ export class ThumbnailDrawer {
   setView(view: ViewRange, reach: number): void {
     this.#view = view;
     this.#reach = reach;
+    this.#idleGranted = false;
     this.#restart();
+  }
+
+  viewMoving(): void {
+    this.#idleGranted = false;
   }
 
   get progress(): DrawProgress {
@@ -83,6 +97,7 @@ export class ThumbnailDrawer {
 
   #restart(): void {
     this.#order = drawOrder(this.#pages.length, this.#view);
+    this.#waiting = null;
     const kept = new Set<string>();
     const from = Math.max(0, this.#view.first - this.#reach);
     const to = Math.min(this.#pages.length - 1, this.#view.last + this.#reach);
@@ -122,23 +137,27 @@ export class ThumbnailDrawer {
     }
   }
 
-  #pump(): void {
-    while (!this.#closed && !this.#idleWait && this.#inHand.size < IN_HAND) {
-      const next = this.#next();
+  /** `idle`: called in idle time, so far pages may fill every free place in hand. */
+  #pump(idle = false): void {
+    while (!this.#closed && this.#inHand.size < IN_HAND) {
+      const next = this.#waiting ?? this.#next();
+      this.#waiting = null;
       if (!next) return;
-      if (isNear(next.position, this.#view, this.#reach)) {
+      const key = thumbKey(next.page);
+      if (this.#cache.has(key) || this.#inHand.has(key)) continue;
+      if (idle || isNear(next.position, this.#view, this.#reach)) {
         this.#draw(next.page);
         continue;
       }
       // Far pages: only in idle time, and only while they would not push out others.
       if (!this.#cache.fits(TYPICAL_THUMB_BYTES)) return;
+      this.#waiting = next;
+      if (this.#idleWait) return;
       this.#idleWait = true;
       const resume = () => {
         this.#idleWait = false;
-        if (this.#closed) return;
-        const key = thumbKey(next.page);
-        if (!this.#cache.has(key) && !this.#inHand.has(key)) this.#draw(next.page);
-        this.#pump();
+        this.#idleGranted = true;
+        this.#pump(true);
       };
       if (typeof requestIdleCallback === 'function')
         requestIdleCallback(resume, { timeout: IDLE_WAIT_MS });
@@ -169,7 +188,7 @@ export class ThumbnailDrawer {
         this.#inHand.delete(key);
         if (this.#closed) return;
         this.#updateProgress();
-        this.#pump();
+        this.#pump(this.#idleGranted);
       });
   }
 }

@@ -36,6 +36,8 @@ export interface GridThumbnails {
   cache: ThumbnailCache;
   /** The positions on screen, and how many around them count as near. */
   setView(view: ViewRange, reach: number): void;
+  /** The view is moving: far pages wait for the next idle moment. */
+  viewMoving(): void;
 }
 
 interface PageGridProps {
@@ -114,6 +116,7 @@ function useReportView(
       report();
       return;
     }
+    thumbnails.viewMoving();
     const timer = setTimeout(report, VIEW_SETTLE_MS);
     return () => clearTimeout(timer);
   }, [thumbnails, first, last, reach]);

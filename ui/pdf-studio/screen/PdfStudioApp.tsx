@@ -68,7 +68,11 @@ export function PdfStudioApp() {
 
   const { cache, drawer } = studio.thumbnails;
   const gridThumbnails = useMemo<GridThumbnails>(
-    () => ({ cache, setView: (view, reach) => drawer.setView(view, reach) }),
+    () => ({
+      cache,
+      setView: (view, reach) => drawer.setView(view, reach),
+      viewMoving: () => drawer.viewMoving(),
+    }),
     [cache, drawer],
   );
 

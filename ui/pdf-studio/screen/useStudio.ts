@@ -82,6 +82,12 @@ function exposeForTests({ documents, cache, drawer }: StudioThumbnails): () => v
     get documentBytes() {
       return documents.servedBytes;
     },
+    get documentBudget() {
+      return documents.budget;
+    },
+    set documentBudget(bytes: number) {
+      documents.budget = bytes;
+    },
     get documentsOpened() {
       return documents.opened;
     },
