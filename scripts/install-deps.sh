@@ -10,7 +10,7 @@ packages=(
   nlohmann-json3-dev libbrotli-dev brotli googletest libgtest-dev
   nodejs npm
   xvfb xauth x11-utils x11-apps xdotool webkit2gtk-driver chromium
-  clang-format clang-tidy
+  clang-format clang-tidy python3
   poppler-utils qpdf libopenjp2-tools libjpeg-turbo-progs
   dbus-daemon dunst
   librsvg2-bin hicolor-icon-theme desktop-file-utils appstream lintian fakeroot dpkg-dev file

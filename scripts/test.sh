@@ -40,12 +40,12 @@ e2e_group() {
 }
 echo "== end-to-end tests (Chromium page and desktop window), two groups at once"
 failed=()
-e2e_group assistant 90 &
-assistant=$!
-e2e_group documents 130 &
-documents=$!
-wait "$assistant" || failed+=("end-to-end tests (assistant)")
-wait "$documents" || failed+=("end-to-end tests (documents)")
+e2e_group assistant-and-cv 90 &
+first=$!
+e2e_group pdf-and-shell 130 &
+second=$!
+wait "$first" || failed+=("end-to-end tests (assistant-and-cv)")
+wait "$second" || failed+=("end-to-end tests (pdf-and-shell)")
 
 echo "== host gates: clang-format, clang-tidy, unit tests under the sanitizers"
 wait "$gates" || failed+=("host gates")

@@ -17,10 +17,6 @@ Result<std::string> textArgument(const nlohmann::json& args, std::string_view co
   return found->get<std::string>();
 }
 
-Reply replyFrom(const Outcome& outcome) {
-  return outcome ? Reply::fail(outcome->message) : Reply::ok();
-}
-
 }  // namespace
 
 // Same form as the shell services' refusals of malformed arguments.
@@ -58,13 +54,13 @@ void registerApplicationCommands(CommandTable& table, ApplicationServices servic
   table.add("agent_save", [shared](const nlohmann::json& args) {
     auto json = textArgument(args, "agent_save", "json");
     if (!json.ok()) return Reply::fail(json.failure().message);
-    return replyFrom(shared->dataStore.save(json.value()));
+    return Reply::from(shared->dataStore.save(json.value()));
   });
 
   table.add("agent_system", [shared](const nlohmann::json& args) {
     auto target = textArgument(args, "agent_system", "target");
     if (!target.ok()) return Reply::fail(target.failure().message);
-    return replyFrom(shared->launcher.open(target.value()));
+    return Reply::from(shared->launcher.open(target.value()));
   });
 }
 

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "result.hpp"
+
 namespace nirva {
 
 // A command's answer: a JSON value, or an error text shown to the page as is.
@@ -19,6 +21,7 @@ struct Reply {
 
   static Reply ok(nlohmann::json v = nullptr) { return Reply{std::move(v), std::nullopt}; }
   static Reply fail(std::string message) { return Reply{nullptr, std::move(message)}; }
+  static Reply from(const Outcome& outcome) { return outcome ? fail(outcome->message) : ok(); }
   bool failed() const { return error.has_value(); }
 };
 

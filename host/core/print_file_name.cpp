@@ -16,8 +16,6 @@ bool isC1ControlAt(std::string_view text, std::size_t i) {
          static_cast<unsigned char>(text[i + 1]) <= 0x9F;
 }
 
-bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
-
 std::string_view trimmed(std::string_view text) {
   const std::string_view space = " \t\n\r\f\v";
   auto first = text.find_first_not_of(space);
@@ -47,7 +45,7 @@ std::string printFileBaseName(std::string_view title) {
   while (!name.empty() && name.front() == '.') name = trimmed(name.substr(1));
   if (name.size() > kMaxPrintBaseNameBytes) {
     std::size_t end = kMaxPrintBaseNameBytes;
-    while (end > 0 && isContinuation(static_cast<unsigned char>(name[end]))) --end;
+    while (end > 0 && isUtf8Continuation(static_cast<unsigned char>(name[end]))) --end;
     name = trimmed(name.substr(0, end));
   }
   return name.empty() ? std::string(kUntitledPrint) : std::string(name);

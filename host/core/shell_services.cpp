@@ -80,10 +80,6 @@ ServiceHandler checked(const char* command, Body body) {
   };
 }
 
-Reply replyFrom(const Outcome& outcome) {
-  return outcome ? Reply::fail(outcome->message) : Reply::ok();
-}
-
 }  // namespace
 
 ShellServices::ShellServices(ShellPlatform& platform, FileAccess& files)
@@ -228,7 +224,7 @@ void ShellServices::openFile(const json& args, Respond respond) {
 }
 
 void ShellServices::closeFile(const json& args, Respond respond) {
-  respond(replyFrom(files_.close(required<std::int64_t>(args, "handle"))));
+  respond(Reply::from(files_.close(required<std::int64_t>(args, "handle"))));
 }
 
 namespace {
@@ -270,7 +266,7 @@ void ShellServices::endReplacement(const json& args, Respond respond, bool commi
     files_.discardReplacement(node.mapped());
     return respond(Reply::ok());
   }
-  respond(replyFrom(files_.commitReplacement(node.mapped())));
+  respond(Reply::from(files_.commitReplacement(node.mapped())));
 }
 
 void ShellServices::openFileChannel(const json& args, Respond respond) {

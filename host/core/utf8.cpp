@@ -5,8 +5,6 @@
 namespace nirva {
 namespace {
 
-bool isContinuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
-
 // Length of the sequence starting with `lead`, 0 when no sequence may start with it.
 // C0, C1 and F5..FF can only begin overlong or out-of-range sequences.
 int sequenceLength(std::uint8_t lead) {
@@ -30,7 +28,7 @@ bool secondByteAllowed(std::uint8_t lead, std::uint8_t second) {
     case 0xF4:
       return second >= 0x80 && second <= 0x8F;
     default:
-      return isContinuation(second);
+      return isUtf8Continuation(second);
   }
 }
 
@@ -42,7 +40,7 @@ std::size_t wellFormedAt(std::string_view bytes) {
   if (length > 1) {
     if (!secondByteAllowed(lead, static_cast<std::uint8_t>(bytes[1]))) return 0;
     for (int k = 2; k < length; ++k) {
-      if (!isContinuation(static_cast<std::uint8_t>(bytes[k]))) return 0;
+      if (!isUtf8Continuation(static_cast<std::uint8_t>(bytes[k]))) return 0;
     }
   }
   return static_cast<std::size_t>(length);
