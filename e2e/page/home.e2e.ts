@@ -155,13 +155,17 @@ describe('routes and titles', () => {
       window.addEventListener('qurmo-open', () => (counter.opened += 1));
     });
     await p.getByRole('button', { name: /الحاسبة والملاحظات والتذكيرات/ }).click();
-    expect(
-      await p.evaluate(
+    const opened = () =>
+      p.evaluate(
         () =>
           (window as unknown as { assistantOpenCount: { opened: number } }).assistantOpenCount
             .opened,
-      ),
-    ).toBe(1);
+      );
+    // A click made before React has taken the home over is held and carried out once it has,
+    // which on a busy machine comes after the click returns.
+    await expect.poll(opened).toBe(1);
+    await p.waitForTimeout(300);
+    expect(await opened()).toBe(1);
   });
 
   it('tells a desktop host once that the first screen has painted, painted in its fonts and answers input', async () => {
