@@ -1,32 +1,16 @@
 // Text contrast on every screen as Chromium renders it, light and dark: every text's stroke
 // against its own background, read from screenshots (4.5:1, or 3:1 for large text).
-import { existsSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
 import { boxContrast, decodePng, TEXT_BOXES_SCRIPT, type TextBox } from '../a11y/renderedContrast';
 import { makePng } from '../pdf-tools/fixtures';
-import { launchChromium, type Browser } from './chromium';
-import { serveDirectory, type StaticSite } from './staticServer';
+import { pageFixture } from './pageFixture';
 
-const DIST = fileURLToPath(new URL('../../dist', import.meta.url));
-
-let site: StaticSite;
-let browser: Browser;
+const site = pageFixture();
 let page: Page;
 
 beforeAll(async () => {
-  if (!existsSync(`${DIST}/index.html`))
-    throw new Error('dist/ is missing: run `npm run build` first');
-  site = await serveDirectory(DIST);
-  browser = await launchChromium();
-  page = await browser.context.newPage();
-  await page.setViewportSize({ width: 1180, height: 820 });
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await site?.close();
+  page = await site.newPage();
 });
 
 /** Loads the entry page afresh at a fragment (a fragment change alone does not reload it). */

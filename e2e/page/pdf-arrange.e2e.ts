@@ -2,20 +2,14 @@
 // Shift+click ranges, cut and paste, undo back to the start, the same by keyboard alone; the
 // document kept across a visit home, files dropped on the window, and the leave warning.
 import { AxeBuilder } from '@axe-core/playwright';
-import { existsSync, mkdirSync, readFileSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
+import { mkdirSync, readFileSync } from 'node:fs';
 import type { Locator, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
 import { makePdf, textPages } from '../pdf-tools/fixtures';
 import { pageInfo, pageTexts, qpdfCheck } from '../pdf-tools/readBack';
-import { launchChromium, type Browser } from './chromium';
-import { serveDirectory, type StaticSite } from './staticServer';
+import { pageFixture, SCREENSHOTS } from './pageFixture';
 
-const DIST = fileURLToPath(new URL('../../dist', import.meta.url));
-const SCREENSHOTS = fileURLToPath(new URL('../../test-results', import.meta.url));
-
-let site: StaticSite;
-let browser: Browser;
+const site = pageFixture();
 let page: Page;
 let pdf41: Uint8Array;
 /** Page texts and turns of an export straight after the intake. */
@@ -88,23 +82,13 @@ async function axeViolations(): Promise<string[]> {
 }
 
 beforeAll(async () => {
-  if (!existsSync(`${DIST}/index.html`))
-    throw new Error('dist/ is missing: run `npm run build` first');
   pdf41 = await makePdf(textPages('P', 41));
-  site = await serveDirectory(DIST);
-  browser = await launchChromium();
-  page = await browser.context.newPage();
-  await page.setViewportSize({ width: 1180, height: 820 });
+  page = await site.newPage();
   await page.goto(`${site.origin}/#pdf`);
   await page.getByRole('heading', { level: 1, name: 'استوديو PDF' }).waitFor();
   await intake();
   fresh = await exported();
   expect(fresh.texts).toEqual(order(...range(1, 41)));
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await site?.close();
 });
 
 describe('arranging pages with the pointer', () => {

@@ -3,10 +3,9 @@
 // encrypted by their owner are written decrypted, never blank, and a writer that never returns is
 // stopped while the page keeps answering.
 import { AxeBuilder } from '@axe-core/playwright';
-import { existsSync, readFileSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
+import { readFileSync } from 'node:fs';
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
 import { makePdf } from '../pdf-tools/fixtures';
 import {
   asymmetricJpeg,
@@ -24,10 +23,7 @@ import {
   THUMBNAIL_GRIDS,
   type ThumbnailGrid,
 } from '../pdf-tools/thumbnailMatch';
-import { launchChromium, type Browser } from './chromium';
-import { serveDirectory, type StaticSite } from './staticServer';
-
-const DIST = fileURLToPath(new URL('../../dist', import.meta.url));
+import { pageFixture } from './pageFixture';
 
 interface FixtureFile {
   name: string;
@@ -40,15 +36,12 @@ const fixture = (name: string, mimeType: string, bytes: Uint8Array): FixtureFile
   buffer: Buffer.from(bytes),
 });
 
-let site: StaticSite;
-let browser: Browser;
+const site = pageFixture();
 let page: Page;
 let downloads = 0;
 const files: Record<string, FixtureFile> = {};
 
 beforeAll(async () => {
-  if (!existsSync(`${DIST}/index.html`))
-    throw new Error('dist/ is missing: run `npm run build` first');
   const png = detailedPng();
   const progressive = asymmetricJpeg(240, 160, true);
   const photo = asymmetricJpeg(240, 160);
@@ -68,18 +61,10 @@ beforeAll(async () => {
     ),
     plain: fixture('plain.pdf', 'application/pdf', await text('PlainText')),
   });
-  site = await serveDirectory(DIST);
-  browser = await launchChromium();
-  page = await browser.context.newPage();
+  page = await site.newPage();
   page.on('download', () => downloads++);
-  await page.setViewportSize({ width: 1180, height: 820 });
   await page.goto(`${site.origin}/#pdf`);
   await page.getByRole('heading', { level: 1, name: 'استوديو PDF' }).waitFor();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await site?.close();
 });
 
 const tiles = () => page.getByRole('list', { name: 'صفحات المستند' }).getByRole('listitem');

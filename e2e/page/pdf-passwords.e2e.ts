@@ -2,10 +2,9 @@
 // dialog by keyboard (right, wrong then right, skipped), every qpdf lock exported decrypted,
 // and the bookmarks and links of merged and extracted pages read back with qpdf.
 import { AxeBuilder } from '@axe-core/playwright';
-import { existsSync, mkdirSync, readFileSync } from 'node:fs';
-import { fileURLToPath } from 'node:url';
+import { mkdirSync, readFileSync } from 'node:fs';
 import type { Locator, Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it } from 'vitest';
 import { makePdf, makePng } from '../pdf-tools/fixtures';
 import {
   ENCRYPTIONS,
@@ -15,11 +14,8 @@ import {
   type JsonOutline,
 } from '../pdf-tools/navigationFixtures';
 import { pageTexts, qpdfCheck } from '../pdf-tools/readBack';
-import { launchChromium, type Browser } from './chromium';
-import { serveDirectory, type StaticSite } from './staticServer';
+import { pageFixture, SCREENSHOTS } from './pageFixture';
 
-const DIST = fileURLToPath(new URL('../../dist', import.meta.url));
-const SCREENSHOTS = fileURLToPath(new URL('../../test-results', import.meta.url));
 const PASSWORD = 'open-sesame';
 /** Reading a file and drawing its thumbnails takes a while on a busy machine. */
 const WAIT = { timeout: 30_000 };
@@ -35,16 +31,13 @@ const pdfFile = (name: string, bytes: Uint8Array): FixtureFile => ({
   buffer: Buffer.from(bytes),
 });
 
-let site: StaticSite;
-let browser: Browser;
+const site = pageFixture();
 let page: Page;
 /** Per lock: one file that needs PASSWORD to open, and one locked only against changes. */
 let locked: { user: FixtureFile; owner: FixtureFile }[];
 let outlined: { a: FixtureFile; b: FixtureFile };
 
 beforeAll(async () => {
-  if (!existsSync(`${DIST}/index.html`))
-    throw new Error('dist/ is missing: run `npm run build` first');
   locked = await Promise.all(
     ENCRYPTIONS.map(async (encryption, i) => {
       const plain = await makePdf([{ text: `User${i + 1}` }, { text: `UserMore${i + 1}` }]);
@@ -59,17 +52,9 @@ beforeAll(async () => {
     a: pdfFile('تقرير.pdf', await outlinedPdf('Alpha')),
     b: pdfFile('b.pdf', await outlinedPdf('Beta')),
   };
-  site = await serveDirectory(DIST);
-  browser = await launchChromium();
-  page = await browser.context.newPage();
-  await page.setViewportSize({ width: 1180, height: 820 });
+  page = await site.newPage();
   await page.goto(`${site.origin}/#pdf`);
   await page.getByRole('heading', { level: 1, name: 'استوديو PDF' }).waitFor();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await site?.close();
 });
 
 const dialog = () => page.getByRole('dialog');
