@@ -152,6 +152,41 @@ describe('start', () => {
   });
 });
 
+describe('the record', () => {
+  it('is replaced, never changed, so that every snapshot the view was handed stays as it was', async () => {
+    let nowMs = Date.parse('2026-12-15T08:00:00Z');
+    const reminders = JSON.stringify([
+      { id: 'a', text: 'موعد', createdAt: '', dueAt: '2026-12-15T09:00:00.000Z' },
+    ]);
+    const recorder = recordingHost({
+      load: withData({ allowed: ['open_url'], values: { 'nirva-agent-reminders': reminders } }),
+      models: [{ base: 'http://127.0.0.1:11434', name: 'm', kind: 'ollama' }],
+    });
+    const panel = await started(recorder, { now: () => nowMs });
+    const changes: [string, () => Promise<void>][] = [
+      ['mode', () => panel.chooseMode('local')],
+      ['model', () => panel.chooseModel('http://127.0.0.1:11434|m')],
+      ['revoked', () => panel.revokeAllowed()],
+      ['rediscovered', () => panel.rediscover()],
+      [
+        'reminded',
+        async () => {
+          nowMs = Date.parse('2026-12-15T10:00:00Z');
+          await panel.checkReminders();
+        },
+      ],
+    ];
+    for (const [what, change] of changes) {
+      const before = panel.getState().data;
+      const copy = structuredClone(before);
+      await change();
+      expect(before, what).toEqual(copy);
+    }
+    expect(panel.getState().data).toMatchObject({ mode: 'local', allowed: [] });
+    expect(recorder.saved.length).toBeGreaterThanOrEqual(4);
+  });
+});
+
 describe('consent', () => {
   it('confirmed with allow-always stores the key, and the next question is not shown', async () => {
     const recorder = recordingHost({ desktop: true });

@@ -138,7 +138,7 @@ export function createPanelController(options: PanelControllerOptions): PanelCon
     for (const listener of listeners) listener();
   }
 
-  // The record changed in place: hand the view a fresh snapshot.
+  // A fresh snapshot for the view, once the record is stored.
   const touched = () => update({});
 
   const store = createLocalStore();
@@ -190,8 +190,7 @@ export function createPanelController(options: PanelControllerOptions): PanelCon
     if (!loadFailed) update({ status: panelTexts.discovering });
     const models = await host.discover();
     const mode = effectiveMode(state.data, models.length > 0);
-    if (mode !== state.data.mode) state.data.mode = mode;
-    update({ models });
+    update(mode !== state.data.mode ? { models, data: { ...state.data, mode } } : { models });
     if (!loadFailed) update({ status: discoveryStatus(models.length, state.data.mode) });
   }
 
@@ -214,14 +213,15 @@ export function createPanelController(options: PanelControllerOptions): PanelCon
     if (!consent || !resolve) return;
     const key = keyToAllow(confirmed, state.allowAlways, consent.key);
     if (key !== undefined && !state.data.allowed.includes(key)) {
-      state.data.allowed.push(key);
+      const before = state.data;
+      update({ data: { ...before, allowed: [...before.allowed, key] } });
       try {
         await persist();
       } catch (error) {
         // Not stored, so not granted: the dialog stays for another answer.
-        state.data.allowed = state.data.allowed.filter((allowed) => allowed !== key);
+        const current = state.data;
+        update({ data: { ...current, allowed: current.allowed.filter((k) => k !== key) } });
         console.warn('could not store the allow-always choice', error);
-        touched();
         return;
       }
     }
@@ -268,7 +268,10 @@ export function createPanelController(options: PanelControllerOptions): PanelCon
         reminder.notified = true;
       }
       if (due.length > 0) {
-        state.data.values[remindersKey] = JSON.stringify(list);
+        const data = state.data;
+        update({
+          data: { ...data, values: { ...data.values, [remindersKey]: JSON.stringify(list) } },
+        });
         await persist();
       }
     } catch (error) {
@@ -419,21 +422,17 @@ export function createPanelController(options: PanelControllerOptions): PanelCon
       }, panelTexts.clearHistory),
     async revokeAllowed() {
       if (!state.loaded) return;
-      state.data.allowed = [];
-      touched();
+      update({ data: { ...state.data, allowed: [] } });
       await persistQuietly();
     },
     async chooseMode(mode) {
       if (!state.loaded) return;
-      state.data.mode = mode;
-      state.data.modeAuto = false;
-      touched();
+      update({ data: { ...state.data, mode, modeAuto: false } });
       await persistQuietly();
     },
     async chooseModel(value) {
       if (!state.loaded) return;
-      state.data.model = value;
-      touched();
+      update({ data: { ...state.data, model: value } });
       await persistQuietly();
     },
     async copyInstallCommand() {
