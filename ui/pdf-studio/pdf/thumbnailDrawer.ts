@@ -145,12 +145,16 @@ export class ThumbnailDrawer {
       if (!next) return;
       const key = thumbKey(next.page);
       if (this.#cache.has(key) || this.#inHand.has(key)) continue;
-      if (idle || isNear(next.position, this.#view, this.#reach)) {
+      if (isNear(next.position, this.#view, this.#reach)) {
         this.#draw(next.page);
         continue;
       }
       // Far pages: only in idle time, and only while they would not push out others.
       if (!this.#cache.fits(TYPICAL_THUMB_BYTES)) return;
+      if (idle) {
+        this.#draw(next.page);
+        continue;
+      }
       this.#waiting = next;
       if (this.#idleWait) return;
       this.#idleWait = true;
