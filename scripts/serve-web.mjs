@@ -23,21 +23,11 @@ const policy = Object.entries(directives)
   )
   .join('; ');
 
-const TYPES = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.mjs': 'text/javascript; charset=utf-8',
-  '.css': 'text/css; charset=utf-8',
-  '.png': 'image/png',
-  '.svg': 'image/svg+xml',
-  '.json': 'application/json',
-  '.woff2': 'font/woff2',
-  '.woff': 'font/woff',
-  '.wasm': 'application/wasm',
-  '.bcmap': 'application/octet-stream',
-  '.pfb': 'application/octet-stream',
-  '.icc': 'application/octet-stream',
-};
+// Both servers of the built front end (this one and the page tests') answer with these types;
+// anything else goes out as application/octet-stream.
+const TYPES = JSON.parse(
+  await readFile(new URL('../config/content-types.json', import.meta.url), 'utf8'),
+);
 
 const server = createServer((request, response) => {
   let path;

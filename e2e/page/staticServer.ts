@@ -1,21 +1,14 @@
 // Serves the built front end from dist/ on a loopback port, as a plain web page.
 import { createServer, type Server } from 'node:http';
+import { readFileSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
 import { extname, join, normalize, sep } from 'node:path';
 import type { AddressInfo } from 'node:net';
 
-const CONTENT_TYPES: Record<string, string> = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.mjs': 'text/javascript; charset=utf-8',
-  '.css': 'text/css; charset=utf-8',
-  '.png': 'image/png',
-  '.svg': 'image/svg+xml',
-  '.json': 'application/json',
-  '.woff2': 'font/woff2',
-  '.woff': 'font/woff',
-  '.wasm': 'application/wasm',
-};
+// The same types as the web edition's server (scripts/serve-web.mjs).
+const CONTENT_TYPES = JSON.parse(
+  readFileSync(new URL('../../config/content-types.json', import.meta.url), 'utf8'),
+) as Record<string, string>;
 
 export interface StaticSite {
   origin: string;
