@@ -170,3 +170,30 @@ export function boxContrast(image: Image, box: TextBox, scale = 1): Measured {
     stroke: hex(...split(best.key)),
   };
 }
+
+/**
+ * Texts below 4.5:1 (3:1 large) over the views measured, and the lowest ratio seen; `report`
+ * logs the lowest and gives each low text once.
+ */
+export class ContrastTally {
+  readonly #low: string[] = [];
+  #lowest = { ratio: Infinity, text: '' };
+
+  add(image: Image, boxes: readonly TextBox[]): void {
+    for (const box of boxes) {
+      const measured = boxContrast(image, box);
+      if (measured.ratio < this.#lowest.ratio)
+        this.#lowest = { ratio: measured.ratio, text: box.text };
+      if (measured.ratio < (box.large ? 3 : 4.5)) {
+        this.#low.push(
+          `${box.text}: ${measured.ratio.toFixed(2)} (${measured.stroke} on ${measured.background})`,
+        );
+      }
+    }
+  }
+
+  report(): string[] {
+    console.info(`lowest text contrast ${this.#lowest.ratio.toFixed(2)}:1 (${this.#lowest.text})`);
+    return [...new Set(this.#low)];
+  }
+}

@@ -5,7 +5,7 @@ import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { afterAll, describe, expect, it } from 'vitest';
 import { execFileSync } from 'node:child_process';
-import { boxContrast, TEXT_BOXES_SCRIPT, type TextBox } from '../a11y/renderedContrast';
+import { ContrastTally, TEXT_BOXES_SCRIPT, type TextBox } from '../a11y/renderedContrast';
 import { makePng } from '../pdf-tools/fixtures';
 import { startDesktop, type Desktop } from './harness';
 import { windowPixels } from './windowImage';
@@ -41,8 +41,7 @@ async function axeViolations(d: Desktop): Promise<string[]> {
 }
 
 async function lowContrastTexts(d: Desktop): Promise<string[]> {
-  const low: string[] = [];
-  let lowest = { ratio: Infinity, text: '' };
+  const tally = new ContrastTally();
   const height = await d.execute<number>(`return document.documentElement.scrollHeight`);
   for (let top = 0; top < height; top += 500) {
     await d.executeAsync(
@@ -50,19 +49,10 @@ async function lowContrastTexts(d: Desktop): Promise<string[]> {
     );
     const boxes = await d.execute<TextBox[]>(TEXT_BOXES_SCRIPT);
     const image = windowPixels(mainWindowId());
-    for (const box of boxes) {
-      const measured = boxContrast(image, box);
-      if (measured.ratio < lowest.ratio) lowest = { ratio: measured.ratio, text: box.text };
-      if (measured.ratio < (box.large ? 3 : 4.5)) {
-        low.push(
-          `${box.text}: ${measured.ratio.toFixed(2)} (${measured.stroke} on ${measured.background})`,
-        );
-      }
-    }
+    tally.add(image, boxes);
   }
   await d.execute(`window.scrollTo(0, 0)`);
-  console.info(`lowest text contrast ${lowest.ratio.toFixed(2)}:1 (${lowest.text})`);
-  return [...new Set(low)];
+  return tally.report();
 }
 
 async function clickText(d: Desktop, label: string, within = 'body'): Promise<void> {

@@ -2,7 +2,13 @@
 // against its own background, read from screenshots (4.5:1, or 3:1 for large text).
 import type { Page } from 'playwright-core';
 import { beforeAll, describe, expect, it } from 'vitest';
-import { boxContrast, decodePng, TEXT_BOXES_SCRIPT, type TextBox } from '../a11y/renderedContrast';
+import {
+  boxContrast,
+  ContrastTally,
+  decodePng,
+  TEXT_BOXES_SCRIPT,
+  type TextBox,
+} from '../a11y/renderedContrast';
 import { makePng } from '../pdf-tools/fixtures';
 import { pageFixture } from './pageFixture';
 
@@ -21,26 +27,16 @@ async function openAt(p: Page, fragment: string): Promise<void> {
 
 /** Every text below 4.5:1 (3:1 large), viewport by viewport from the top. */
 async function lowContrastTexts(): Promise<string[]> {
-  const low: string[] = [];
-  let lowest = { ratio: Infinity, text: '' };
+  const tally = new ContrastTally();
   const height = await page.evaluate(() => document.documentElement.scrollHeight);
   for (let top = 0; top < height; top += 700) {
     await page.evaluate((y) => window.scrollTo(0, y), top);
     await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r(null))));
     const boxes = await page.evaluate<TextBox[]>(`(() => {${TEXT_BOXES_SCRIPT}})()`);
     const image = decodePng(await page.screenshot());
-    for (const box of boxes) {
-      const measured = boxContrast(image, box);
-      if (measured.ratio < lowest.ratio) lowest = { ratio: measured.ratio, text: box.text };
-      if (measured.ratio < (box.large ? 3 : 4.5)) {
-        low.push(
-          `${box.text}: ${measured.ratio.toFixed(2)} (${measured.stroke} on ${measured.background})`,
-        );
-      }
-    }
+    tally.add(image, boxes);
   }
-  console.info(`lowest text contrast ${lowest.ratio.toFixed(2)}:1 (${lowest.text})`);
-  return [...new Set(low)];
+  return tally.report();
 }
 
 const screens: [string, (p: Page) => Promise<void>][] = [
