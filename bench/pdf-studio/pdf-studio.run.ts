@@ -214,6 +214,13 @@ async function intake(
       `${label}: every thumbnail drawn ${allDrawn.toFixed(2)} s after the choice; longest frame gap ` +
         `while drawing ${drawn.drawingGap!.toFixed(0)} ms; CPU time of the tree ${(cpuAll / 1000).toFixed(2)} s`,
     );
+    // With nothing left to draw, a fling costs only the showing of thumbnails already drawn.
+    await desktop.executeAsync(QUIET_VIEW);
+    const shown = await desktop.executeAsync<{ maxGap: number; frames: number; ms: number }>(FLING);
+    console.log(
+      `${label}: fling with every thumbnail drawn, longest frame gap ${shown.maxGap.toFixed(0)} ms ` +
+        `over ${shown.frames} frames in ${(shown.ms / 1000).toFixed(2)} s`,
+    );
   }
   let flingGap: number | undefined;
   let afterScroll: number | undefined;
