@@ -240,13 +240,14 @@ async function intake(
     afterScroll = await settledPss(desktop, host);
     const probe = await desktop.execute<Record<string, number>>(
       `const p = window.__nirvaStudio; return { thumbs: p.thumbnailBytes, count: p.thumbnailCount,
-         documents: p.documentBytes, opened: p.documentsOpened }`,
+         documents: p.documentBytes, opened: p.documentsOpened, decoded: p.decodedBytes }`,
     );
     console.log(
       `${label}: fling from top to bottom in ${(result.ms / 1000).toFixed(2)} s, longest frame gap ` +
         `${result.maxGap.toFixed(0)} ms over ${result.frames} frames; last page drawn ${lastDrawn.toFixed(2)} s ` +
         `after the fling; thumbnail cache ${(probe.thumbs! / 2 ** 20).toFixed(1)} MiB in ${probe.count} ` +
-        `thumbnails, ${(probe.documents! / 2 ** 20).toFixed(1)} MiB handed to PDF.js, document opened ` +
+        `thumbnails (${(probe.decoded! / 2 ** 20).toFixed(1)} MiB of them decoded ahead), ` +
+        `${(probe.documents! / 2 ** 20).toFixed(1)} MiB handed to PDF.js, document opened ` +
         `${probe.opened} times; tree PSS after scrolling ${mib(afterScroll)} MiB (+${mib(afterScroll - idle)})`,
     );
   }

@@ -38,7 +38,8 @@ async function addPdf(tab: Page, name: string, bytes: Uint8Array): Promise<void>
 
 beforeAll(async () => {
   const long = await makePdf(textPages('Long', PAGES));
-  page = await openStudio({ thumbnailBudget: TEST_BUDGET });
+  // Decoded pictures without a budget of their own: only the thumbnails' bounds them.
+  page = await openStudio({ thumbnailBudget: TEST_BUDGET, decodedBudget: 2 ** 40 });
   await addPdf(page, 'long.pdf', long);
 }, 240_000);
 
@@ -116,7 +117,12 @@ describe('a 1,500-page PDF in the studio', () => {
     expect(await tiles().count()).toBeLessThan(100);
     expect(await probe<number>('thumbnailPeakBytes')).toBeLessThanOrEqual(TEST_BUDGET);
     // The first pages gave theirs back on the way down and are drawn again on the way up.
-    expect(await probe<number>('thumbnailCount')).toBeLessThan(PAGES / 2);
+    const kept = await probe<number>('thumbnailCount');
+    expect(kept).toBeLessThan(PAGES / 2);
+    // Pictures decoded ahead of their tiles go with the thumbnails given back.
+    const decoded = await probe<number>('decodedCount');
+    expect(decoded).toBeGreaterThan(0);
+    expect(decoded).toBeLessThanOrEqual(kept);
     await page.evaluate(() => window.scrollTo(0, 0));
     await drawn(0);
   });

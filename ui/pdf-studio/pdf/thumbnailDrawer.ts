@@ -4,8 +4,9 @@
 // draws the current one.
 import { drawOrder, isNear, type ViewRange } from '../model/drawOrder';
 import type { ThumbnailCache } from '../model/thumbnailCache';
+import type { RecentPictures } from '../model/recentPictures';
 import type { PdfPageItem } from '../model/types';
-import { drawThumbnail } from './drawThumbnail';
+import { drawThumbnail, type DrawnPage } from './drawThumbnail';
 import type { PdfDocuments } from './pdfDocuments';
 
 const IN_HAND = 2;
@@ -49,9 +50,17 @@ export class ThumbnailDrawer {
   #waiting: { position: number; page: Page } | null = null;
   #closed = false;
 
-  constructor(documents: PdfDocuments, cache: ThumbnailCache) {
+  readonly #decoded: RecentPictures<HTMLImageElement> | undefined;
+  readonly #decoding = new Set<string>();
+
+  constructor(
+    documents: PdfDocuments,
+    cache: ThumbnailCache,
+    decoded?: RecentPictures<HTMLImageElement>,
+  ) {
     this.#documents = documents;
     this.#cache = cache;
+    this.#decoded = decoded;
     cache.kept = (key) => this.#keptKeys.has(key);
   }
 
@@ -106,6 +115,12 @@ export class ThumbnailDrawer {
       if (page) kept.add(thumbKey(page));
     }
     this.#keptKeys = kept;
+    // Thumbnails drawn before, now near the view: decoded before they scroll into it, and
+    // kept over those decoded since.
+    for (const key of kept) {
+      const thumbnail = this.#cache.peek(key);
+      if (thumbnail) this.#decode(key, thumbnail);
+    }
     this.#updateProgress();
     this.#pump();
   }
@@ -170,6 +185,30 @@ export class ThumbnailDrawer {
     }
   }
 
+  /**
+   * Decodes a thumbnail ahead of its tile. WebKit took some 15 ms to prepare each
+   * picture the first time a tile showed it, which held a fling to a few frames a second; a
+   * decoded picture kept here is shown at once.
+   */
+  #decode(key: string, { url, width, height }: Pick<DrawnPage, 'url' | 'width' | 'height'>): void {
+    const decoded = this.#decoded;
+    if (!decoded || decoded.refresh(url) || this.#decoding.has(url)) return;
+    this.#decoding.add(url);
+    const image = new Image();
+    image.src = url;
+    image
+      .decode()
+      .then(
+        () => {
+          // Not kept if the cache gave the thumbnail back meanwhile.
+          if (!this.#closed && this.#cache.peek(key)?.url === url)
+            decoded.put(url, image, width * height * 4);
+        },
+        () => undefined,
+      )
+      .finally(() => this.#decoding.delete(url));
+  }
+
   #draw(page: Page): void {
     const key = thumbKey(page);
     this.#inHand.add(key);
@@ -179,7 +218,8 @@ export class ThumbnailDrawer {
         (drawn) => {
           if (this.#closed) return;
           // A string of one-byte characters: its length is its size.
-          this.#cache.put(key, { ...drawn, bytes: drawn.url.length });
+          const stored = this.#cache.put(key, { ...drawn, bytes: drawn.url.length });
+          if (stored) this.#decode(key, drawn);
           this.#drawnOnce.add(key);
         },
         (error: unknown) => {

@@ -17,6 +17,7 @@ import { pdfWorker, releasePdfWorker } from '../pdf/pdfEngine';
 import { PdfDocuments } from '../pdf/pdfDocuments';
 import { ThumbnailDrawer } from '../pdf/thumbnailDrawer';
 import { ThumbnailCache } from '../model/thumbnailCache';
+import { RecentPictures } from '../model/recentPictures';
 import { pagesToExport } from '../model/pageList';
 import { documentOf, type StudioAction, type StudioState } from '../model/studioState';
 import type { StudioDocument } from '../model/studioDocument';
@@ -46,17 +47,21 @@ export interface StudioThumbnails {
   documents: PdfDocuments;
   cache: ThumbnailCache;
   drawer: ThumbnailDrawer;
+  /** Thumbnails near the view, decoded ahead of their tiles. */
+  decoded: RecentPictures<HTMLImageElement>;
 }
 
 function makeThumbnails(): StudioThumbnails {
   const documents = new PdfDocuments();
-  // Data URLs: nothing to give back but the string itself.
-  const cache = new ThumbnailCache(() => {});
-  return { documents, cache, drawer: new ThumbnailDrawer(documents, cache) };
+  // Holding the decoded image is what keeps its picture prepared; letting go is enough.
+  const decoded = new RecentPictures<HTMLImageElement>(() => {});
+  // A data URL has nothing to give back but the string, and its decoded picture.
+  const cache = new ThumbnailCache((url) => decoded.delete(url));
+  return { documents, cache, drawer: new ThumbnailDrawer(documents, cache, decoded), decoded };
 }
 
 /** What tests and the benchmark read of the thumbnails' memory. */
-function exposeForTests({ documents, cache, drawer }: StudioThumbnails): () => void {
+function exposeForTests({ documents, cache, drawer, decoded }: StudioThumbnails): () => void {
   const probe = {
     get thumbnailsDrawn() {
       return drawer.progress.drawn;
@@ -66,6 +71,15 @@ function exposeForTests({ documents, cache, drawer }: StudioThumbnails): () => v
     },
     get thumbnailBytes() {
       return cache.bytes;
+    },
+    get decodedBytes() {
+      return decoded.bytes;
+    },
+    get decodedCount() {
+      return decoded.size;
+    },
+    set decodedBudget(bytes: number) {
+      decoded.budget = bytes;
     },
     get thumbnailPeakBytes() {
       return cache.peakBytes;
