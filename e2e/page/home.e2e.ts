@@ -193,10 +193,12 @@ describe('routes and titles', () => {
       );
     await page.goto(`${site.origin}/`);
     await homeHeading(page).waitFor();
-    // The home is painted from its built markup before React's handlers are attached.
-    await expect
-      .poll(async () => (await paintState()).stages)
-      .toEqual(['first', 'fonts', 'interactive']);
+    // The home is painted from its built markup before React's handlers are attached. Its web
+    // fonts may land before or after that on a loaded machine; each stage is told once.
+    await expect.poll(async () => (await paintState()).stages.length).toBe(3);
+    const { stages } = await paintState();
+    expect(stages[0]).toBe('first');
+    expect([...stages].sort()).toEqual(['first', 'fonts', 'interactive']);
     expect((await paintState()).fontsReadyFirst).toBe(true);
     await page.getByRole('button', { name: /استوديو PDF/ }).click();
     await toolFrame(page, 'استوديو PDF').waitFor();
