@@ -1,6 +1,7 @@
 // One page drawn as a 220-pixel-wide JPEG, the way a reader would show it (its own rotation
 // applied).
 import type { PDFDocumentProxy } from 'pdfjs-dist';
+import { withoutColourProfile } from './jpegProfile';
 
 export const THUMB_WIDTH = 220;
 const THUMB_QUALITY = 0.7;
@@ -11,6 +12,14 @@ export interface DrawnPage {
   url: string;
   width: number;
   height: number;
+}
+
+const JPEG_PREFIX = 'data:image/jpeg;base64,';
+
+function jpegDataUrl(canvas: HTMLCanvasElement): string {
+  const url = canvas.toDataURL('image/jpeg', THUMB_QUALITY);
+  if (!url.startsWith(JPEG_PREFIX)) return url;
+  return JPEG_PREFIX + btoa(withoutColourProfile(atob(url.slice(JPEG_PREFIX.length))));
 }
 
 /** Also draws the large view of a page, at a wider `width`. */
@@ -29,7 +38,7 @@ export async function drawThumbnail(
     canvas.height = Math.ceil(viewport.height - ROUNDING_NOISE);
     try {
       await page.render({ canvas, viewport }).promise;
-      const url = canvas.toDataURL('image/jpeg', THUMB_QUALITY);
+      const url = jpegDataUrl(canvas);
       return { url, width: canvas.width, height: canvas.height };
     } finally {
       canvas.width = 0;
