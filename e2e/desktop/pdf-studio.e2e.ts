@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { encryptPdf, makeJpeg, makePdf, makePng, textPages } from '../pdf-tools/fixtures';
 import { pageInfo, pageTexts, qpdfCheck } from '../pdf-tools/readBack';
-import { cmykPdf, jbig2Pdf, jpeg2000Pdf } from '../pdf-tools/scanFixtures';
+import { cmykPdf, jbig2Pdf, jpeg2000Pdf, jpegPdf } from '../pdf-tools/scanFixtures';
 import { startDesktop, type Desktop } from './harness';
 
 const scratch = mkdtempSync(join(tmpdir(), 'nirva-pdf-e2e-'));
@@ -33,6 +33,9 @@ beforeAll(async () => {
   writeFileSync(at('scan-jpx.pdf'), jpeg2000Pdf());
   writeFileSync(at('scan-cmyk.pdf'), cmykPdf());
   writeFileSync(at('scan-jbig2.pdf'), jbig2Pdf());
+  writeFileSync(at('scan-dct-colour.pdf'), jpegPdf());
+  writeFileSync(at('scan-dct-grey.pdf'), jpegPdf({ grey: true }));
+  writeFileSync(at('scan-dct-exif.pdf'), jpegPdf({ orientation: 6 }));
   // Opens without a password; its streams are encrypted by its owner.
   writeFileSync(at('plain.pdf'), await makePdf([{ text: 'Owner' }]));
   execFileSync('qpdf', ['--encrypt', '', 'owner', '256', '--', at('plain.pdf'), at('owner.pdf')]);
@@ -128,6 +131,39 @@ const thumbnailInk = async () => {
     }
     return out;`);
 };
+
+/** Each thumbnail's mean colour in its four quarters: top left, top right, bottom left, bottom right. */
+const thumbnailQuarters = async () => {
+  await desktop.waitFor(`return !document.querySelector('.page-tile-placeholder')`, 60_000);
+  return desktop.executeAsync<[number, number, number][][]>(`
+    const out = [];
+    for (const image of document.querySelectorAll('.page-tile-thumb')) {
+      image.loading = 'eager';
+      await image.decode();
+      const canvas = document.createElement('canvas');
+      const [w, h] = [image.naturalWidth, image.naturalHeight];
+      canvas.width = w;
+      canvas.height = h;
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      const quarter = (x, y) => {
+        // The middle of the quarter, clear of the edges JPEG blurs.
+        const { data } = context.getImageData(x + w / 8, y + h / 8, w / 4, h / 4);
+        const sum = [0, 0, 0];
+        for (let i = 0; i < data.length; i += 4) for (let c = 0; c < 3; c++) sum[c] += data[i + c];
+        return sum.map((v) => Math.round(v / (data.length / 4)));
+      };
+      out.push([quarter(0, 0), quarter(w / 2, 0), quarter(0, h / 2), quarter(w / 2, h / 2)]);
+    }
+    return out;`);
+};
+
+/** The name of a mean colour: black, grey, or the channel that stands out. */
+function colourName([r, g, b]: [number, number, number]): string {
+  if (Math.max(r, g, b) < 60) return 'black';
+  if (Math.max(r, g, b) - Math.min(r, g, b) < 25) return 'grey';
+  return r > g && r > b ? 'red' : g > b ? 'green' : 'blue';
+}
 
 describe('the PDF studio in the desktop window', () => {
   it('adds a PDF and images from the picker, with thumbnails, and cancelling changes nothing', async () => {
@@ -302,6 +338,20 @@ describe('the PDF studio in the desktop window', () => {
     // The JBIG2 page is black on its left half only.
     expect(ink[2]).toBeGreaterThan(0.4);
     expect(ink[2]).toBeLessThan(0.6);
+  });
+
+  it('shows JPEG scans in colour and in grey as a PDF reader does, a camera turn ignored', async () => {
+    await click('ابدأ من جديد');
+    await choose(['scan-dct-colour.pdf', 'scan-dct-grey.pdf', 'scan-dct-exif.pdf'], 3);
+    expect(await errorText()).toBe('');
+    const [colour, grey, exif] = await thumbnailQuarters();
+    expect(colour!.map(colourName)).toEqual(['red', 'green', 'blue', 'black']);
+    expect(exif!.map(colourName)).toEqual(['red', 'green', 'blue', 'black']);
+    expect(grey!.map(colourName)).toEqual(['grey', 'grey', 'grey', 'black']);
+    // Luma of the quarters: green 107, red 86, blue 61, black 10.
+    const [red, green, blue] = grey!.map(([r]) => r);
+    expect(green!).toBeGreaterThan(red!);
+    expect(red!).toBeGreaterThan(blue!);
   });
 
   it('lists a 1,500-page PDF at once, keeping only the rows near the screen in the document', async () => {

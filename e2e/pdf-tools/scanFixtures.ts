@@ -6,6 +6,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { deflateSync } from 'node:zlib';
+import { withExifOrientation } from './damagedFixtures';
 
 interface ImageStream {
   width: number;
@@ -79,6 +80,38 @@ export function jpeg2000Pdf(width = 64, height = 64): Uint8Array {
     });
     const data = new Uint8Array(readFileSync(join(dir, 'out.jp2')));
     return singleImagePdf({ width, height, entries: '/Filter /JPXDecode', data });
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+/**
+ * A page scanned to JPEG (DCTDecode), in colour or grey, the quarters picture through libjpeg's
+ * cjpeg; with a camera's EXIF orientation when asked, which PDF readers do not apply.
+ */
+export function jpegPdf(
+  { grey = false, orientation = 0 } = {},
+  width = 64,
+  height = 64,
+): Uint8Array {
+  const dir = mkdtempSync(join(tmpdir(), 'nirva-dct-'));
+  try {
+    const pixels = Buffer.alloc(width * height * 3);
+    for (let y = 0; y < height; y++)
+      for (let x = 0; x < width; x++)
+        pixels.set(quarters(width, height, x, y), (y * width + x) * 3);
+    const header = Buffer.from(`P6\n${width} ${height}\n255\n`, 'latin1');
+    writeFileSync(join(dir, 'in.ppm'), Buffer.concat([header, pixels]));
+    const args = ['-quality', '95', ...(grey ? ['-grayscale'] : [])];
+    execFileSync('cjpeg', [...args, '-outfile', join(dir, 'out.jpg'), join(dir, 'in.ppm')]);
+    let data: Uint8Array = new Uint8Array(readFileSync(join(dir, 'out.jpg')));
+    if (orientation) data = withExifOrientation(data, orientation);
+    return singleImagePdf({
+      width,
+      height,
+      entries: `/ColorSpace /Device${grey ? 'Gray' : 'RGB'} /BitsPerComponent 8 /Filter /DCTDecode`,
+      data,
+    });
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }

@@ -1,6 +1,6 @@
 // PDF.js, loaded when the studio first needs it (never at start-up), with its worker packed
 // under /assets/.
-import workerUrl from 'pdfjs-dist/build/pdf.worker.min.mjs?url';
+import workerUrl from './pdfWorker.ts?worker&url';
 
 export type PdfJs = typeof import('pdfjs-dist');
 type PdfWorker = InstanceType<PdfJs['PDFWorker']>;
