@@ -51,6 +51,21 @@ export function descendants(root: number): number[] {
 export const treePss = (root: number): number =>
   descendants(root).reduce((sum, pid) => sum + readKib(`/proc/${pid}/smaps_rollup`, 'Pss'), 0);
 
+/** The tree's PSS in KiB by process name ("WebKitWebProces", "WebKitNetworkPr", ...). */
+export function pssByProcess(root: number): Record<string, number> {
+  const byName: Record<string, number> = {};
+  for (const pid of descendants(root)) {
+    let name: string;
+    try {
+      name = readFileSync(`/proc/${pid}/comm`, 'utf8').trim();
+    } catch {
+      continue;
+    }
+    byName[name] = (byName[name] ?? 0) + readKib(`/proc/${pid}/smaps_rollup`, 'Pss');
+  }
+  return byName;
+}
+
 /** Samples the tree's PSS every `everyMs` until stopped; gives the peak. */
 export function pssSampler(root: number, everyMs = 100) {
   let peak = treePss(root);

@@ -8,7 +8,7 @@ import { desktopBinary, startDesktop, type Desktop } from '../../e2e/desktop/har
 import { imageList, pageInfo, pageTexts } from '../../e2e/pdf-tools/readBack';
 import { scannedDocument, textDocument } from './fixtures';
 import { cpuMsByProcess } from '../cv-preview/processCpu';
-import { findHost, pssSampler, treePss } from '../../testing/processTree';
+import { findHost, pssByProcess, pssSampler, treePss } from '../../testing/processTree';
 
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 const mib = (kib: number) => (kib / 1024).toFixed(0);
@@ -177,6 +177,7 @@ async function intake(
   await desktop.restartAt('pdf');
   await desktop.waitFor(`return !window.__beforeRestart && !!window.__nirvaStudio`, 60_000);
   const idle = await settledPss(desktop, host);
+  const idleByProcess = pssByProcess(host);
   await desktop.invoke('test_preset_dialog', { open: paths });
   const sampler = pssSampler(host);
   // CPU time too: on a busy machine it says what the wall clock cannot.
@@ -250,6 +251,10 @@ async function intake(
         `${(probe.documents! / 2 ** 20).toFixed(1)} MiB handed to PDF.js, document opened ` +
         `${probe.opened} times; tree PSS after scrolling ${mib(afterScroll)} MiB (+${mib(afterScroll - idle)})`,
     );
+    const growth = Object.entries(pssByProcess(host))
+      .map(([name, kib]) => `${name} ${mib(kib)} MiB (+${mib(kib - (idleByProcess[name] ?? 0))})`)
+      .join(', ');
+    console.log(`${label}: PSS after scrolling by process: ${growth}`);
   }
   const peak = sampler.stop();
   console.log(
