@@ -6,7 +6,9 @@
 import type { PDFDocumentLoadingTask, PDFDocumentProxy } from 'pdfjs-dist';
 import type { PdfListing } from '../intake/intake';
 import { PasswordNeeded } from '../intake/passwordRules';
+import { drawThumbnail } from './drawThumbnail';
 import { pdfEngine, pdfWorker } from './pdfEngine';
+import { warmUpPdf } from './warmUpPdf';
 
 /**
  * 64 MiB of drawn pages' file data in the worker: every text document whole, and a few hundred
@@ -85,6 +87,20 @@ async function openTask(
   served(CHUNK_BYTES);
   const range = new SourceRanges(bytes.length, bytes.slice(0, CHUNK_BYTES));
   return pdfjs.getDocument({ ...common, range });
+}
+
+/**
+ * Draws a small page naming the standard faces, so that the first document added does not pay
+ * on its first screen for what every later one reuses: the system's matches for the faces'
+ * stand-ins (some 70 ms of font matching on this thread) and the first run of the drawing code.
+ */
+export async function warmUpDrawing(): Promise<void> {
+  const task = await openTask(warmUpPdf(), undefined, () => undefined);
+  try {
+    await drawThumbnail(await task.promise, 0, 60);
+  } finally {
+    await task.destroy();
+  }
 }
 
 export class PdfDocuments {

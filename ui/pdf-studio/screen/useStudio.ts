@@ -14,7 +14,7 @@ import { redrawImage } from '../intake/redrawImage';
 import { BuildStopped, buildInWorker } from '../pdf/buildInWorker';
 import { exportTestHook } from '../pdf/exportTestHook';
 import { pdfWorker, releasePdfWorker } from '../pdf/pdfEngine';
-import { PdfDocuments } from '../pdf/pdfDocuments';
+import { PdfDocuments, warmUpDrawing } from '../pdf/pdfDocuments';
 import { ThumbnailDrawer } from '../pdf/thumbnailDrawer';
 import { ThumbnailCache } from '../model/thumbnailCache';
 import { RecentPictures } from '../model/recentPictures';
@@ -147,10 +147,12 @@ export function useStudio(): Studio {
     if (own.drawer.closed) setThumbnails((own = makeThumbnails()));
     const hidden = exposeForTests(own);
     const forget = studioSession.onReleased((id) => own.documents.forget(id));
-    // The PDF library and its worker start once the studio has shown, so that the first file
-    // added does not wait for them.
+    // The PDF library and its worker start once the studio has shown, and draw a first page,
+    // so that the first file added does not wait for them.
     const warmUp = setTimeout(() => {
-      pdfWorker().catch((error: unknown) => console.warn('PDF library not ready yet', error));
+      pdfWorker()
+        .then(() => (controller.signal.aborted ? undefined : warmUpDrawing()))
+        .catch((error: unknown) => console.warn('PDF library not ready yet', error));
     }, WARM_UP_DELAY_MS);
     return () => {
       clearTimeout(warmUp);
