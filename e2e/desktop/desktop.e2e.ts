@@ -228,7 +228,7 @@ describe('the bridge', () => {
     ).rejects.toThrow(`forbidden path: ${path}`);
   });
 
-  it('reads files of every size in 16 MiB steps, byte for byte, and gives each descriptor back', async () => {
+  it('reads files of every size in 8 MiB steps, byte for byte, and gives each descriptor back', async () => {
     const MiB = 1024 * 1024;
     const sizes = [0, 1, 16 * MiB, 40 * MiB + 3];
     const paths = sizes.map((size, i) => {
