@@ -110,32 +110,14 @@ function withoutFileId(pdf: Uint8Array): Uint8Array {
   return new Uint8Array(Buffer.from(cut, 'latin1'));
 }
 
-/** Every thumbnail's share of non-white pixels, once all are drawn (they follow the listing). */
-const thumbnailInk = async () => {
+/**
+ * `measure` (page-side script, given `context`, `w` and `h` of the thumbnail drawn on a canvas)
+ * run on every thumbnail, once all are drawn (they follow the listing).
+ */
+const measureThumbnails = async <T>(measure: string) => {
   await desktop.waitFor(`return !document.querySelector('.page-tile-placeholder')`, 60_000);
-  return desktop.executeAsync<number[]>(`
-    const out = [];
-    for (const image of document.querySelectorAll('.page-tile-thumb')) {
-      image.loading = 'eager';
-      await image.decode();
-      const canvas = document.createElement('canvas');
-      canvas.width = image.naturalWidth;
-      canvas.height = image.naturalHeight;
-      const context = canvas.getContext('2d');
-      context.drawImage(image, 0, 0);
-      const { data } = context.getImageData(0, 0, canvas.width, canvas.height);
-      let ink = 0;
-      for (let i = 0; i < data.length; i += 4)
-        if (data[i] < 200 || data[i + 1] < 200 || data[i + 2] < 200) ink += 1;
-      out.push(ink / (data.length / 4));
-    }
-    return out;`);
-};
-
-/** Each thumbnail's mean colour in its four quarters: top left, top right, bottom left, bottom right. */
-const thumbnailQuarters = async () => {
-  await desktop.waitFor(`return !document.querySelector('.page-tile-placeholder')`, 60_000);
-  return desktop.executeAsync<[number, number, number][][]>(`
+  return desktop.executeAsync<T[]>(`
+    const measure = (context, w, h) => { ${measure} };
     const out = [];
     for (const image of document.querySelectorAll('.page-tile-thumb')) {
       image.loading = 'eager';
@@ -146,17 +128,31 @@ const thumbnailQuarters = async () => {
       canvas.height = h;
       const context = canvas.getContext('2d');
       context.drawImage(image, 0, 0);
-      const quarter = (x, y) => {
-        // The middle of the quarter, clear of the edges JPEG blurs.
-        const { data } = context.getImageData(x + w / 8, y + h / 8, w / 4, h / 4);
-        const sum = [0, 0, 0];
-        for (let i = 0; i < data.length; i += 4) for (let c = 0; c < 3; c++) sum[c] += data[i + c];
-        return sum.map((v) => Math.round(v / (data.length / 4)));
-      };
-      out.push([quarter(0, 0), quarter(w / 2, 0), quarter(0, h / 2), quarter(w / 2, h / 2)]);
+      out.push(measure(context, w, h));
     }
     return out;`);
 };
+
+/** Every thumbnail's share of non-white pixels. */
+const thumbnailInk = () =>
+  measureThumbnails<number>(`
+    const { data } = context.getImageData(0, 0, w, h);
+    let ink = 0;
+    for (let i = 0; i < data.length; i += 4)
+      if (data[i] < 200 || data[i + 1] < 200 || data[i + 2] < 200) ink += 1;
+    return ink / (data.length / 4);`);
+
+/** Each thumbnail's mean colour in its four quarters: top left, top right, bottom left, bottom right. */
+const thumbnailQuarters = () =>
+  measureThumbnails<[number, number, number][]>(`
+    const quarter = (x, y) => {
+      // The middle of the quarter, clear of the edges JPEG blurs.
+      const { data } = context.getImageData(x + w / 8, y + h / 8, w / 4, h / 4);
+      const sum = [0, 0, 0];
+      for (let i = 0; i < data.length; i += 4) for (let c = 0; c < 3; c++) sum[c] += data[i + c];
+      return sum.map((v) => Math.round(v / (data.length / 4)));
+    };
+    return [quarter(0, 0), quarter(w / 2, 0), quarter(0, h / 2), quarter(w / 2, h / 2)];`);
 
 /** The name of a mean colour: black, grey, or the channel that stands out. */
 function colourName([r, g, b]: [number, number, number]): string {

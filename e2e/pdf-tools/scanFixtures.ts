@@ -65,16 +65,19 @@ function quarters(width: number, height: number, x: number, y: number): [number,
   return [10, 10, 10];
 }
 
+/** The quarters picture as a binary PPM, what the command-line encoders read. */
+function quartersPpm(width: number, height: number): Buffer {
+  const pixels = Buffer.alloc(width * height * 3);
+  for (let y = 0; y < height; y++)
+    for (let x = 0; x < width; x++) pixels.set(quarters(width, height, x, y), (y * width + x) * 3);
+  return Buffer.concat([Buffer.from(`P6\n${width} ${height}\n255\n`, 'latin1'), pixels]);
+}
+
 /** A page scanned to JPEG 2000 (JPXDecode), as many document scanners write it. */
 export function jpeg2000Pdf(width = 64, height = 64): Uint8Array {
   const dir = mkdtempSync(join(tmpdir(), 'nirva-jpx-'));
   try {
-    const pixels = Buffer.alloc(width * height * 3);
-    for (let y = 0; y < height; y++)
-      for (let x = 0; x < width; x++)
-        pixels.set(quarters(width, height, x, y), (y * width + x) * 3);
-    const ppm = Buffer.concat([Buffer.from(`P6\n${width} ${height}\n255\n`, 'latin1'), pixels]);
-    writeFileSync(join(dir, 'in.ppm'), ppm);
+    writeFileSync(join(dir, 'in.ppm'), quartersPpm(width, height));
     execFileSync('opj_compress', ['-i', join(dir, 'in.ppm'), '-o', join(dir, 'out.jp2')], {
       stdio: 'ignore',
     });
@@ -96,12 +99,7 @@ export function jpegPdf(
 ): Uint8Array {
   const dir = mkdtempSync(join(tmpdir(), 'nirva-dct-'));
   try {
-    const pixels = Buffer.alloc(width * height * 3);
-    for (let y = 0; y < height; y++)
-      for (let x = 0; x < width; x++)
-        pixels.set(quarters(width, height, x, y), (y * width + x) * 3);
-    const header = Buffer.from(`P6\n${width} ${height}\n255\n`, 'latin1');
-    writeFileSync(join(dir, 'in.ppm'), Buffer.concat([header, pixels]));
+    writeFileSync(join(dir, 'in.ppm'), quartersPpm(width, height));
     const args = ['-quality', '95', ...(grey ? ['-grayscale'] : [])];
     execFileSync('cjpeg', [...args, '-outfile', join(dir, 'out.jpg'), join(dir, 'in.ppm')]);
     let data: Uint8Array = new Uint8Array(readFileSync(join(dir, 'out.jpg')));
