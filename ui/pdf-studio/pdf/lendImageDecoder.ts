@@ -2,7 +2,8 @@
 // which the desktop web view lacks. Lent this one, PDF.js has the web view's own decoder do
 // it: a scanned page's picture then decodes several times faster. PDF.js asks for it only for
 // JPEGs a browser reads the way a PDF means them (not CMYK, EXIF blanked), and draws the
-// picture itself, with its own script, whenever decoding here fails.
+// picture itself, with its own script, whenever decoding here fails. Importing this module
+// lends it to the worker it runs in.
 
 interface DecoderInit {
   data: BufferSource;
@@ -10,7 +11,7 @@ interface DecoderInit {
 }
 
 /** The part of WebCodecs' `ImageDecoder` that PDF.js uses, for JPEGs only. */
-export class BitmapImageDecoder {
+class BitmapImageDecoder {
   static isTypeSupported(type: string): Promise<boolean> {
     return Promise.resolve(type === 'image/jpeg');
   }
@@ -36,10 +37,6 @@ export class BitmapImageDecoder {
   }
 }
 
-export function lendImageDecoder(scope: {
-  ImageDecoder?: unknown;
-  createImageBitmap?: unknown;
-}): void {
-  if (scope.ImageDecoder === undefined && typeof scope.createImageBitmap === 'function')
-    scope.ImageDecoder = BitmapImageDecoder;
-}
+const scope = globalThis as { ImageDecoder?: unknown };
+if (scope.ImageDecoder === undefined && typeof createImageBitmap === 'function')
+  scope.ImageDecoder = BitmapImageDecoder;
